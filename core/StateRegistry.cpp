@@ -1,0 +1,10 @@
+#include "core/StateRegistry.h"
+
+namespace Tamb::Gamebase {
+
+CCloneFactory& StateRegistry() {
+    static CCloneFactory registry;
+    return registry;
+}
+
+}  // namespace Tamb::Gamebase
