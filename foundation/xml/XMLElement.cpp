@@ -1,0 +1,488 @@
+#include "foundation/xml/XMLElement.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/DebugOutput.h"
+#include "foundation/text/TextFormat.h"
+#include "foundation/xml/XML.h"
+#include "foundation/xml/XMLKnownTypes.h"
+#include "platform/Time.h"
+
+namespace Tamb::Strings {
+namespace {
+
+bool HasSpecial(std::string_view text) {
+    return text.find_first_of("&<>'\"") != std::string_view::npos;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// One replacement pass: every case-insensitive occurrence of entity (lower case) becomes c.
+void ReplaceEntity(std::string& text, std::string_view entity, char c) {
+    std::size_t out = 0;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    bool changed = false;
+    while (i < n) {
+        if (text[i] == '&' && n - i >= entity.size()) {
+            bool match = true;
+            for (std::size_t k = 1; k < entity.size(); ++k) {
+                if (Lower(text[i + k]) != entity[k]) {
+                    match = false;
+                    break;
+                }
+            }
+            if (match) {
+                text[out++] = c;
+                i += entity.size();
+                changed = true;
+                continue;
+            }
+        }
+        text[out++] = text[i++];
+    }
+    if (changed) {
+        text.resize(out);
+    }
+}
+
+}  // namespace
+
+std::map<std::string, XMLElement*>& KnownTypes() {
+    static std::map<std::string, XMLElement*> table;
+    return table;
+}
+
+void ForgetKnownType(const XMLElement* element) {
+    for (auto& [name, definition] : KnownTypes()) {
+        if (definition == element) {
+            definition = nullptr;
+        }
+    }
+}
+
+std::string EscapeEntities(std::string_view text) {
+    if (!HasSpecial(text)) {
+        return std::string(text);
+    }
+    // The ampersand pass runs first, so one pass over the characters gives the same result as
+    // five passes in a row.
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string UnescapeEntities(std::string_view text) {
+    std::string out(text);
+    if (out.find('&') == std::string::npos) {
+        return out;
+    }
+    // Pass by pass, in this order: "&amp;gt;" ends up as '>'.
+    ReplaceEntity(out, "&lt;", '<');
+    ReplaceEntity(out, "&amp;", '&');
+    ReplaceEntity(out, "&gt;", '>');
+    ReplaceEntity(out, "&apos;", '\'');
+    ReplaceEntity(out, "&quot;", '"');
+    return out;
+}
+
+std::string DateTimeNow() {
+    const Platform::LocalTime now = Platform::GetLocalTime();
+    std::string text = TextFormat("%01:4%-%02:2%-%03:2%T%04:2%:%05:2%:%06:2%")
+                           .Add(now.year)
+                           .Add(now.month)
+                           .Add(now.day)
+                           .Add(now.hour)
+                           .Add(now.minute)
+                           .Add(now.second)
+                           .Render();
+    const int offset = now.standardOffsetMinutes;
+    const int magnitude = offset < 0 ? -offset : offset;
+    text += TextFormat(offset >= 0 ? "+%01:2%:%02:2%" : "-%01:2%:%02:2%")
+                .Add(magnitude / 60)
+                .Add(magnitude % 60)
+                .Render();
+    return text;
+}
+
+XMLElement::XMLElement(std::string name, std::string content)
+    : name_(std::move(name)), content_(std::move(content)) {}
+
+XMLElement::XMLElement(const XMLElement& other)
+    : name_(other.name_),
+      content_(other.content_),
+      cdata_(other.cdata_),
+      parent_(other.parent_),
+      index_(other.index_),
+      attributes_(other.attributes_) {
+    for (const auto& child : other.children_) {
+        AddChild(child->Clone(true));
+    }
+}
+
+XMLElement& XMLElement::operator=(const XMLElement& other) {
+    if (this == &other) {
+        return *this;
+    }
+    // The element keeps its own place in its tree: its parent owns it, whatever the source's
+    // parent is.
+    std::vector<std::unique_ptr<XMLElement>> clones;
+    clones.reserve(other.children_.size());
+    for (const auto& child : other.children_) {
+        clones.push_back(child->Clone(true));
+    }
+    name_ = other.name_;
+    content_ = other.content_;
+    cdata_ = other.cdata_;
+    ClearChildren();
+    attributes_ = other.attributes_;
+    for (auto& clone : clones) {
+        AddChild(std::move(clone));
+    }
+    return *this;
+}
+
+XMLElement::~XMLElement() {
+    if (knownType_) {
+        ForgetKnownType(this);
+    }
+    // Deep trees are torn down with a work list, not recursion, so no document can exhaust the
+    // stack.
+    std::vector<std::unique_ptr<XMLElement>> work = std::move(children_);
+    while (!work.empty()) {
+        std::unique_ptr<XMLElement> element = std::move(work.back());
+        work.pop_back();
+        for (auto& child : element->children_) {
+            work.push_back(std::move(child));
+        }
+        element->children_.clear();
+    }
+}
+
+std::string XMLElement::Content(bool form) const {
+    if (!form) {
+        return content_;
+    }
+    if (cdata_) {
+        return "![CDATA[" + content_ + "]]";
+    }
+    return EscapeEntities(content_);
+}
+
+void XMLElement::SetContent(std::string_view text, bool resolve) {
+    cdata_ = false;
+    if (!resolve || text.find('&') == std::string_view::npos) {
+        content_.assign(text);
+        return;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::string entity;
+    bool inEntity = false;
+    for (char c : text) {
+        if (inEntity) {
+            if (c == '&') {
+                continue;
+            }
+            entity.push_back(c);
+            if (c == ';') {
+                out += UnescapeEntities(entity);
+                inEntity = false;
+            }
+        } else if (c == '&') {
+            inEntity = true;
+            entity.assign(1, '&');
+        } else {
+            out.push_back(c);
+        }
+    }
+    content_ = std::move(out);
+}
+
+void XMLElement::SetCDATA(std::string_view text) {
+    content_.assign(text);
+    cdata_ = true;
+}
+
+std::string XMLElement::Attribute(std::string_view name) const {
+    for (const auto& [key, value] : attributes_) {
+        if (key == name) {
+            return UnescapeEntities(value);
+        }
+    }
+    return {};
+}
+
+bool XMLElement::HasAttribute(std::string_view name) const {
+    for (const auto& attribute : attributes_) {
+        if (attribute.first == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string XMLElement::AttributeName(std::size_t index) const {
+    return index < attributes_.size() ? attributes_[index].first : std::string();
+}
+
+std::string XMLElement::AttributeValue(std::size_t index) const {
+    return index < attributes_.size() ? UnescapeEntities(attributes_[index].second) : std::string();
+}
+
+void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
+    SetEscapedAttribute(name, EscapeEntities(value));
+}
+
+void XMLElement::SetEscapedAttribute(std::string_view name, std::string value) {
+    for (auto& attribute : attributes_) {
+        if (attribute.first == name) {
+            attribute.second = std::move(value);
+            return;
+        }
+    }
+    attributes_.emplace_back(std::string(name), std::move(value));
+}
+
+XMLElement* XMLElement::FirstChild() const {
+    return children_.empty() ? nullptr : children_.front().get();
+}
+
+XMLElement* XMLElement::Child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+XMLElement* XMLElement::NextSibling() const {
+    if (parent_ == nullptr) {
+        return nullptr;
+    }
+    const auto& siblings = parent_->children_;
+    // A copy carries its source's parent link without being one of its children.
+    if (index_ >= siblings.size() || siblings[index_].get() != this) {
+        return nullptr;
+    }
+    return index_ + 1 < siblings.size() ? siblings[index_ + 1].get() : nullptr;
+}
+
+XMLElement* XMLElement::AddChild(std::unique_ptr<XMLElement> child) {
+    if (!child) {
+        return nullptr;
+    }
+    child->parent_ = this;
+    child->index_ = children_.size();
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+void XMLElement::RemoveChild(const XMLElement* child) {
+    if (child == nullptr || child->parent_ != this || child->index_ >= children_.size() ||
+        children_[child->index_].get() != child) {
+        return;
+    }
+    const std::size_t at = child->index_;
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < children_.size(); ++i) {
+        children_[i]->index_ = i;
+    }
+}
+
+void XMLElement::MoveChildrenTo(XMLElement& target) {
+    if (&target == this) {
+        return;
+    }
+    std::vector<std::unique_ptr<XMLElement>> moving = std::move(children_);
+    children_.clear();
+    for (auto& child : moving) {
+        target.AddChild(std::move(child));
+    }
+}
+
+void XMLElement::ClearChildren() {
+    std::vector<std::unique_ptr<XMLElement>> doomed = std::move(children_);
+    children_.clear();
+    attributes_.clear();
+    doomed.clear();
+}
+
+int XMLElement::Depth() const {
+    int depth = 0;
+    for (const XMLElement* e = parent_; e != nullptr; e = e->parent_) {
+        ++depth;
+    }
+    return depth;
+}
+
+std::unique_ptr<XMLElement> XMLElement::Clone(bool deep) const {
+    auto copyOne = [](const XMLElement& from) {
+        auto e = std::make_unique<XMLElement>(from.name_, from.content_);
+        e->cdata_ = from.cdata_;
+        e->attributes_ = from.attributes_;
+        return e;
+    };
+    std::unique_ptr<XMLElement> root = copyOne(*this);
+    if (!deep) {
+        return root;
+    }
+    // Iterative, like the destructor: (source, copy) pairs whose children are still to copy.
+    std::vector<std::pair<const XMLElement*, XMLElement*>> work{{this, root.get()}};
+    while (!work.empty()) {
+        const auto [from, to] = work.back();
+        work.pop_back();
+        for (const auto& child : from->children_) {
+            XMLElement* copy = to->AddChild(copyOne(*child));
+            work.emplace_back(child.get(), copy);
+        }
+    }
+    return root;
+}
+
+const XMLElement* XMLElement::FindElement(std::string_view name) const {
+    std::vector<const XMLElement*> work{this};
+    while (!work.empty()) {
+        const XMLElement* e = work.back();
+        work.pop_back();
+        if (e->name_ == name) {
+            return e;
+        }
+        for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) {
+            work.push_back(it->get());
+        }
+    }
+    return nullptr;
+}
+
+XMLElement* XMLElement::FindElement(std::string_view name) {
+    return const_cast<XMLElement*>(std::as_const(*this).FindElement(name));
+}
+
+std::string XMLElement::Write(int indent) const {
+    std::string out;
+    WriteTo(out, indent);
+    return out;
+}
+
+void XMLElement::WriteTo(std::string& out, int indent) const {
+    const std::string& newline = XML::Newline();
+    if (indent < 0) {
+        indent = 0;
+    }
+    auto indentation = [&](int depth) {
+        if (depth > 1) {
+            out.append(static_cast<std::size_t>(depth - 1) * static_cast<std::size_t>(indent), ' ');
+        }
+    };
+    auto open = [&](const XMLElement& e, int depth) {
+        indentation(depth);
+        out.push_back('<');
+        out += e.name_;
+        if (!e.attributes_.empty()) {
+            if (!e.name_.empty()) {
+                out.push_back(' ');
+            }
+            bool first = true;
+            for (const auto& [key, value] : e.attributes_) {
+                if (!first) {
+                    out.push_back(' ');
+                }
+                first = false;
+                out += key;
+                out += "=\"";
+                out += value;
+                out.push_back('"');
+            }
+        }
+        if (e.children_.empty() && e.content_.empty()) {
+            out += " />";
+            out += newline;
+            return false;
+        }
+        out.push_back('>');
+        if (!e.content_.empty()) {
+            out += EscapeEntities(e.content_);
+        }
+        if (!e.children_.empty()) {
+            out += newline;
+            return true;
+        }
+        out += "</";
+        out += e.name_;
+        out.push_back('>');
+        out += newline;
+        return false;
+    };
+    auto close = [&](const XMLElement& e, int depth) {
+        indentation(depth);
+        out += "</";
+        out += e.name_;
+        out.push_back('>');
+        out += newline;
+    };
+    // Iterative so deep trees cannot exhaust the stack: (element, depth, next child index).
+    struct Frame {
+        const XMLElement* element;
+        int depth;
+        std::size_t next;
+    };
+    const int depth = Depth();
+    if (!open(*this, depth)) {
+        return;
+    }
+    std::vector<Frame> work{{this, depth, 0}};
+    while (!work.empty()) {
+        Frame& frame = work.back();
+        if (frame.next == frame.element->children_.size()) {
+            close(*frame.element, frame.depth);
+            work.pop_back();
+            continue;
+        }
+        const XMLElement& child = *frame.element->children_[frame.next++];
+        const int childDepth = frame.depth + 1;
+        if (open(child, childDepth)) {
+            work.push_back({&child, childDepth, 0});
+        }
+    }
+}
+
+void XMLElement::Dump(const std::string& prefix) const {
+    DebugPrint("%s", prefix.c_str());
+    DebugPrint("Element %s (%llx)", name_.c_str(),
+               static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(this)));
+    if (!content_.empty()) {
+        DebugPrint("   Content %s", content_.c_str());
+    }
+    for (const auto& [key, value] : attributes_) {
+        DebugPrint(" %s=%s", key.c_str(), value.c_str());
+    }
+    DebugPrint("%s", "");
+    for (const auto& child : children_) {
+        child->Dump(prefix + "  ");
+    }
+    DebugPrint("%s", prefix.c_str());
+    DebugPrint("/Element %s", name_.c_str());
+}
+
+}  // namespace Tamb::Strings

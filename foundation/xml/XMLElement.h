@@ -1,0 +1,94 @@
+// XMLElement: a node of the XML element tree.
+//
+// An element owns its children; the parent link is non-owning. Content is held with entity
+// references resolved; attribute values are held escaped (EscapeEntities), so Attribute()
+// unescapes them on the way out. Lookups never fail hard: a missing attribute reads as an empty
+// string and a missing element as none.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Tamb::Strings {
+
+// The five special characters as entities ("&amp;", "&lt;", "&gt;", "&apos;", "&quot;").
+// An already escaped entity is escaped again.
+std::string EscapeEntities(std::string_view text);
+// The five entities back to characters, in any letter case; other references stay as written.
+std::string UnescapeEntities(std::string_view text);
+// The current local time as xs:dateTime, e.g. "2026-12-16T07:30:00+01:00".
+std::string DateTimeNow();
+
+class XMLElement {
+public:
+    explicit XMLElement(std::string name = {}, std::string content = {});
+    // Copies name, content, CDATA flag, parent link and attributes; children are deep clones.
+    XMLElement(const XMLElement& other);
+    XMLElement& operator=(const XMLElement& other);
+    virtual ~XMLElement();
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // The stored content; with form true the written form (CDATA section or escaped text).
+    std::string Content(bool form = false) const;
+    // Stores the text; with resolve, entity references are resolved first. Clears CDATA.
+    void SetContent(std::string_view text, bool resolve = false);
+    void SetCDATA(std::string_view text);
+    bool IsCDATA() const { return cdata_; }
+
+    // The unescaped value, empty when absent (case-sensitive names).
+    std::string Attribute(std::string_view name) const;
+    bool HasAttribute(std::string_view name) const;
+    std::size_t AttributeCount() const { return attributes_.size(); }
+    std::string AttributeName(std::size_t index) const;
+    std::string AttributeValue(std::size_t index) const;
+    void ClearAttributes() { attributes_.clear(); }
+    // Stores the value escaped; replaces an existing value in place, else appends.
+    void SetAttribute(std::string_view name, std::string_view value);
+
+    XMLElement* Parent() const { return parent_; }
+    XMLElement* FirstChild() const;
+    std::size_t ChildCount() const { return children_.size(); }
+    XMLElement* Child(std::size_t index) const;
+    XMLElement* NextSibling() const;
+    // Takes ownership; returns the child.
+    XMLElement* AddChild(std::unique_ptr<XMLElement> child);
+    // Deletes the child when it is one of this element's children.
+    void RemoveChild(const XMLElement* child);
+    void MoveChildrenTo(XMLElement& target);
+    // Deletes all children and all attributes.
+    void ClearChildren();
+    int Depth() const;
+
+    std::unique_ptr<XMLElement> Clone(bool deep) const;
+    // Depth-first, pre-order, this element first; none when absent.
+    XMLElement* FindElement(std::string_view name);
+    const XMLElement* FindElement(std::string_view name) const;
+
+    // The element and its subtree as XML text, indented by depth.
+    std::string Write(int indent) const;
+    // A debug listing through DebugPrint.
+    void Dump(const std::string& prefix) const;
+
+private:
+    friend class XML;
+    void WriteTo(std::string& out, int indent) const;
+    // Stores an already escaped value (the parser's path).
+    void SetEscapedAttribute(std::string_view name, std::string value);
+
+    std::string name_;
+    std::string content_;
+    bool cdata_ = false;
+    bool knownType_ = false;  // entered in the schema type table, which must forget it on delete
+    XMLElement* parent_ = nullptr;
+    std::size_t index_ = 0;  // position in the parent's children
+    std::vector<std::pair<std::string, std::string>> attributes_;
+    std::vector<std::unique_ptr<XMLElement>> children_;
+};
+
+}  // namespace Tamb::Strings
