@@ -8,8 +8,8 @@
 // must never have had a window surface. The next GDI call that has to show something creates
 // the renderer again.
 //
-// Text is drawn with the built-in default GUI font (8 x 16 pixels, printable ASCII; other bytes
-// show as a box), single line.
+// Text is drawn with the built-in default GUI font (6 x 10 pixel cells, printable ASCII; other
+// bytes show as a box), single line.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +53,8 @@ inline constexpr UINT DT_CALCRECT = 0x0400;
 int DrawText(HDC dc, const std::string& text, RECT* rect, UINT format);
 // Extent of one line in the default GUI font.
 POINT TextExtent(const std::string& text);
-inline constexpr int kGuiFontWidth = 8;
-inline constexpr int kGuiFontHeight = 16;
+inline constexpr int kGuiFontWidth = 6;
+inline constexpr int kGuiFontHeight = 10;
 
 enum class PixelFormat {
     Rgb565,    // 16-bit words, 5-6-5

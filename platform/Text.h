@@ -1,6 +1,7 @@
 // Conversions between the engine's 8-bit ISO-8859-1 text and the UTF-8 that SDL speaks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Platform {

@@ -130,7 +130,8 @@ HCURSOR LoadCursor(int id);         // IDC_*; standard cursors live for the whol
 HCURSOR SetCursor(HCURSOR cursor);  // null hides it; returns the previous cursor
 bool GetCursorPos(POINT* point);
 
-// Text input (WM_CHAR from SDL's text events) is off until enabled.
+// Text input (WM_CHAR from SDL's text events) is on by default; turn it off while no text is
+// wanted so that keys do not produce characters.
 void EnableTextInput(bool on);
 
 // Shows a message box (a simple one through SDL; only logged under the headless drivers).
