@@ -2,7 +2,7 @@
 //
 // Reading follows the info header rather than assuming its 40-byte form: the palette follows
 // the whole info header and the pixels start at the file header's data offset when that offset
-// lies behind the palette inside the file, so bitmaps with the newer, longer headers load too.
+// points into the file, so bitmaps with the newer, longer headers load too.
 // Run-length encoded rows are clipped to the image; nothing a header says can move a write
 // outside the buffer.
 #include "graphics/formats/FormatBMP.h"
@@ -184,17 +184,27 @@ std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::si
             return nullptr;
     }
 
-    // The palette (or the bit-field masks) follows the whole info header.
+    // The palette (or the bit-field masks) follows the whole info header; the pixels start at
+    // the data offset whenever that points into the file behind the 40-byte header.
+    const bool offsetValid = dataOffset >= kFileHeaderSize + kInfoHeaderSize && dataOffset < size;
     std::size_t behindHeader = kFileHeaderSize + kInfoHeaderSize;
     if (infoSize > kInfoHeaderSize && infoSize <= size) {
         behindHeader = kFileHeaderSize + infoSize;
     }
     bool packed565 = false;
     if (bitCount == 16 && compression == kBitFields) {
-        // The masks sit right behind the 40-byte part: appended to it, or inside a longer header.
-        in.Seek(kFileHeaderSize + kInfoHeaderSize);
-        packed565 = in.U32() == 0xF800;
-        behindHeader = std::max<std::size_t>(behindHeader, kFileHeaderSize + kInfoHeaderSize + 12);
+        // The masks sit right behind the 40-byte part: inside a longer header, or appended to a
+        // short one unless the pixels start right there (some writers leave them out).
+        constexpr std::size_t kMasksEnd = kFileHeaderSize + kInfoHeaderSize + 12;
+        const bool inHeader = behindHeader >= kMasksEnd;
+        const bool appended = !inHeader && (!offsetValid || dataOffset >= kMasksEnd);
+        if (inHeader || appended) {
+            in.Seek(kFileHeaderSize + kInfoHeaderSize);
+            packed565 = in.U32() == 0xF800;
+        }
+        if (appended) {
+            behindHeader = kMasksEnd;
+        }
     }
     in.Seek(behindHeader);
 
@@ -221,7 +231,7 @@ std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::si
             }
         }
     }
-    if (dataOffset >= in.Position() && dataOffset < size) {
+    if (offsetValid) {
         in.Seek(dataOffset);
     }
 
