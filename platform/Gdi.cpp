@@ -243,6 +243,16 @@ HDC GetDC(HWND window) {
     return handle;
 }
 
+namespace {
+
+void FreeContext(HDC dc) {
+    ContextTable& table = Contexts();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.live.erase(dc);
+}
+
+}  // namespace
+
 int ReleaseDC(HWND, HDC dc) {
     DeviceContext* context = FindContext(dc);
     if (!context) {
@@ -252,9 +262,7 @@ int ReleaseDC(HWND, HDC dc) {
     if (top && top->canvas && top->canvas->drawn) {
         Show(context->top);
     }
-    ContextTable& table = Contexts();
-    std::lock_guard<std::mutex> lock(table.mutex);
-    table.live.erase(dc);
+    FreeContext(dc);
     return 1;
 }
 
@@ -434,9 +442,9 @@ bool PresentPixels(HWND window, const PixelView& source, bool stretch) {
     RECT client;
     GetClientRect(window, &client);
     const RECT dest = stretch ? client : RECT{0, 0, source.width, source.height};
-    const bool drawn = StretchPixels(dc, dest, source);
-    ReleaseDC(window, dc);
-    return drawn;
+    const bool shown = StretchPixels(dc, dest, source) && Show(Detail::TopLevelOf(window));
+    FreeContext(dc);
+    return shown;
 }
 
 void ReleaseDrawing(HWND window) {

@@ -228,6 +228,9 @@ bool EnsureVideo() {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         video.ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (video.ready) {
+            // Held for the whole run, so switching renderer plug-ins does not unload and
+            // reload the GL driver each time; without GL this fails and nothing changes.
+            SDL_GL_LoadLibrary(nullptr);
             video.thread = CurrentThreadId();
             video.wakeEvent = SDL_RegisterEvents(1);
         }
