@@ -59,6 +59,10 @@ std::optional<std::uint32_t> RegGetDword(HKEY root, const std::string& subKey,
                                          const std::string& name);
 bool RegDeleteValue(HKEY root, const std::string& subKey, const std::string& name);
 
+// Forgets what is held in memory; the next access reads the files again, as a program that
+// starts anew would.
+void RegistryDropCache();
+
 // Names of the direct sub-keys and of the values, in the order they were created.
 std::vector<std::string> RegEnumKeys(HKEY root, const std::string& subKey);
 std::vector<std::string> RegEnumValues(HKEY root, const std::string& subKey);
