@@ -215,3 +215,35 @@ TEST(Environment, GlobalEnvironmentIsOnePerProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// An interface with its own operations after the service ones, as the asset loader has.
+class IThing : public Tamb::IService {
+public:
+    virtual int Answer() const = 0;
+};
+
+class Thing : public Tamb::Service::ServiceImpl<IThing> {
+public:
+    int Answer() const override { return 42; }
+};
+
+TEST(Environment, ServiceImplGivesTheDefaultsUnderAnotherInterface) {
+    std::vector<std::string> log;
+    Environment environment;
+    Thing thing;
+    LoggingService gui("gui", log);
+    environment.SetService("Thing", &thing);
+    environment.SetService("GUI", &gui);
+    log.clear();
+    IThing* published = static_cast<IThing*>(environment.GetService("Thing"));
+    EXPECT_EQ(published->Answer(), 42);
+    EXPECT_FALSE(published->OnNotify("GUI.Hello", &gui));
+    EXPECT_TRUE(published->Notify("GUI", "Hello"));
+    EXPECT_EQ(log, std::vector<std::string>{"gui:OnNotify(Thing.Hello,sender)"});
+    environment.RemoveService("Thing");
+    EXPECT_EQ(thing.GetEnvironment(), nullptr);
+}
+
+}  // namespace
