@@ -247,9 +247,11 @@ TEST_F(WindowEventsTest, MouseEventsUseClientCoordinatesOfTheWindowUnderThePoint
     motion(5, 5);
     Drain();
     ReleaseCapture();
-    ASSERT_EQ(Only(WM_MOUSEMOVE).size(), 1u);
-    EXPECT_EQ(Only(WM_MOUSEMOVE)[0].window, child);
-    EXPECT_EQ(GET_X_LPARAM(Only(WM_MOUSEMOVE)[0].lParam), -95);
+    // (A real display may add motion of its own when capturing starts.)
+    const auto captured = Only(WM_MOUSEMOVE);
+    ASSERT_FALSE(captured.empty());
+    EXPECT_EQ(captured.back().window, child);
+    EXPECT_EQ(GET_X_LPARAM(captured.back().lParam), -95);
 }
 
 TEST_F(WindowEventsTest, QuitEventAsksEveryWindowToClose) {
