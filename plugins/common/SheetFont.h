@@ -1,0 +1,34 @@
+// Fonts built from square letter sheets with the engine's bitmap font class; the letters are
+// drawn through the renderer's own keyed and tinted section operations.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/Service.h"
+#include "plugins/common/RenderFont.h"
+
+namespace Vantor::Plugin {
+
+class RendererBase;
+
+class SheetFont : public RenderFont {
+public:
+    SheetFont(RendererBase& renderer, Tamb::IEnvironment* environment);
+    ~SheetFont() override;
+    SheetFont(const SheetFont&) = delete;
+    SheetFont& operator=(const SheetFont&) = delete;
+
+    bool Load(const char* path, int flags, std::uint32_t colourKey);
+
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+    int LetterSpacing() override;
+    void Draw(X2dRenderer& renderer, int x, int y, const char* text, std::uint32_t colour) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Vantor::Plugin

@@ -1,0 +1,74 @@
+#include "tests/plugins/renderers/RendererFixture.h"
+
+#include <map>
+
+#include "graphics/formats/FormatTGA.h"
+#include "graphics/formats/ImageFormatManager.h"
+#include "tests/support/TestSupport.h"
+
+namespace RendererTest {
+
+Vantor::X2dRenderer* Renderer(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<PluginTest::LoadedPlugin<Vantor::X2dRenderer>>>
+        loaded;
+    auto& slot = loaded[name];
+    if (!slot) {
+        slot = std::make_unique<PluginTest::LoadedPlugin<Vantor::X2dRenderer>>(name);
+    }
+    return slot->get();
+}
+
+Session::Session(const std::string& plugin, int windowW, int windowH)
+    : window_(windowW, windowH), renderer_(Renderer(plugin)) {
+    environment_.SetService("ImageLoader", &Tamb::Graphic::ImageFormatManager::Instance());
+    ready_ = renderer_ != nullptr && window_.Handle() != nullptr &&
+             renderer_->Init(640, 480, 16, window_.Handle(), false, &environment_);
+}
+
+Session::~Session() {
+    if (renderer_ != nullptr) {
+        renderer_->Release();
+    }
+    environment_.RemoveService("ImageLoader");
+}
+
+std::uint32_t Session::Pixel(int x, int y) {
+    return renderer_->GetPixel(x, y) & 0x00FFFFFFu;
+}
+
+ImageData MakeSheet() {
+    ImageData sheet;
+    sheet.CreateData(32, 16, ImageFormat::A8R8G8B8, 0);
+    for (int y = 0; y < 16; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(sheet.Row(y));
+        for (int x = 0; x < 16; ++x) {
+            std::uint32_t c;
+            if (x == 0 || y == 0 || x == 15 || y == 15) {
+                c = 0xFFFF00FF;
+            } else if (x == 7 || y == 7) {
+                c = 0xFFFFFFFF;
+            } else if (y < 7) {
+                c = x < 7 ? 0xFFFF0000 : 0xFF00FF00;
+            } else {
+                c = x < 7 ? 0xFF0000FF : 0xFF808080;
+            }
+            row[x] = c;
+        }
+        for (int x = 16; x < 32; ++x) {
+            const std::uint32_t g = static_cast<std::uint32_t>(y * 16 + (x - 16));
+            row[x] = 0xFF000000u | (g << 16) | (g << 8) | g;
+        }
+    }
+    return sheet;
+}
+
+void WriteImage(const std::string& name, const ImageData& image) {
+    const std::string folder = VantorTest::MakeScratchDir("renderer-images");
+    const auto rgb = image.ConvertTo(ImageFormat::R8G8B8);
+    Tamb::Graphic::CFormatTGA tga;
+    if (rgb && tga.SaveImage(folder + name + ".tga", rgb.get(), nullptr)) {
+        std::printf("wrote %s%s.tga\n", folder.c_str(), name.c_str());
+    }
+}
+
+}  // namespace RendererTest
