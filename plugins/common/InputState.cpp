@@ -18,6 +18,13 @@ InputState::InputState() {
     records_.reserve(64);
 }
 
+void InputState::SetArea(int width, int height) {
+    if (width > 0 && height > 0) {
+        areaW_ = width;
+        areaH_ = height;
+    }
+}
+
 void InputState::SetSource(bool& state, bool down, int code) {
     if (state == down || code <= 0 || code >= kKeyCount) {
         return;
@@ -26,8 +33,24 @@ void InputState::SetSource(bool& state, bool down, int code) {
     if (down) {
         ++holdCount_[code];
         pending_[code] = true;
-    } else if (holdCount_[code] > 0) {
-        --holdCount_[code];
+        if (pendingFirst_ == 0) {
+            pendingFirst_ = code;
+        }
+    } else if (holdCount_[code] > 0 && --holdCount_[code] == 0) {
+        pendingRelease_[code] = true;
+    }
+}
+
+void InputState::SetButton(std::int32_t bit, bool down) {
+    if (((buttons_ & bit) != 0) == down) {
+        return;
+    }
+    if (down) {
+        buttons_ |= bit;
+        pendingButtonsPressed_ |= bit;
+    } else {
+        buttons_ &= ~bit;
+        pendingButtonsReleased_ |= bit;
     }
 }
 
@@ -55,12 +78,36 @@ void InputState::HandleKey(const SDL_KeyboardEvent& key) {
     }
 }
 
-void InputState::HandleControllerButton(const SDL_ControllerButtonEvent& button) {
-    auto found = controllers_.find(button.which);
-    if (found == controllers_.end()) {
-        found = controllers_.emplace(button.which, Controller{}).first;
+void InputState::HandleText(const char* utf8) {
+    if (!textOn_ || utf8 == nullptr) {
+        return;
     }
-    Controller& pad = found->second;
+    // UTF-8 to ISO-8859-1; characters beyond it become '?'.
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        unsigned int c = *p++;
+        int more = 0;
+        if (c >= 0xF0) {
+            c &= 0x07;
+            more = 3;
+        } else if (c >= 0xE0) {
+            c &= 0x0F;
+            more = 2;
+        } else if (c >= 0xC0) {
+            c &= 0x1F;
+            more = 1;
+        } else if (c >= 0x80) {
+            continue;  // stray continuation byte
+        }
+        for (; more > 0 && (*p & 0xC0) == 0x80; --more) {
+            c = (c << 6) | (*p++ & 0x3F);
+        }
+        pendingText_.push_back(more == 0 && c < 256 ? static_cast<char>(c) : '?');
+    }
+}
+
+void InputState::HandleControllerButton(const SDL_ControllerButtonEvent& button) {
+    Controller& pad = controllers_[button.which];
     const bool down = button.state == SDL_PRESSED;
     switch (button.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
@@ -84,11 +131,7 @@ void InputState::HandleControllerButton(const SDL_ControllerButtonEvent& button)
 }
 
 void InputState::HandleControllerAxis(const SDL_ControllerAxisEvent& axis) {
-    auto found = controllers_.find(axis.which);
-    if (found == controllers_.end()) {
-        found = controllers_.emplace(axis.which, Controller{}).first;
-    }
-    Controller& pad = found->second;
+    Controller& pad = controllers_[axis.which];
     const int value = axis.value;
     if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         SetSource(pad.stick[1], value <= -kStickThreshold, kArrowCodes[1]);
@@ -114,7 +157,14 @@ std::int32_t InputState::PackedMouse() const {
 }
 
 void InputState::SetMouseFromWindow(int x, int y, int windowW, int windowH) {
-    mouse_ = ToLogical(FitLogical(windowW, windowH), x, y);
+    mouse_ = ToLogical(FitLogical(windowW, windowH, areaW_, areaH_), x, y, areaW_, areaH_);
+}
+
+LogicalPoint InputState::ToWindow(int x, int y, int windowW, int windowH) const {
+    const ViewRect view = FitLogical(windowW, windowH, areaW_, areaH_);
+    // The centre of the drawing pixel, so mapping back gives the same pixel.
+    return {view.x + static_cast<int>((2LL * x + 1) * view.w / (2LL * areaW_)),
+            view.y + static_cast<int>((2LL * y + 1) * view.h / (2LL * areaH_))};
 }
 
 void InputState::HandleEvent(const SDL_Event& event, int windowW, int windowH) {
@@ -122,6 +172,9 @@ void InputState::HandleEvent(const SDL_Event& event, int windowW, int windowH) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(event.text.text);
             break;
         case SDL_MOUSEMOTION:
             SetMouseFromWindow(event.motion.x, event.motion.y, windowW, windowH);
@@ -133,9 +186,11 @@ void InputState::HandleEvent(const SDL_Event& event, int windowW, int windowH) {
             SetMouseFromWindow(event.button.x, event.button.y, windowW, windowH);
             if (event.button.button == SDL_BUTTON_LEFT) {
                 SetSource(mouseLeft_, down, Key::Fire);
-                buttons_ = down ? (buttons_ | kLeftButtonBit) : (buttons_ & ~kLeftButtonBit);
+                SetButton(kLeftButtonBit, down);
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
-                buttons_ = down ? (buttons_ | kRightButtonBit) : (buttons_ & ~kRightButtonBit);
+                SetButton(kRightButtonBit, down);
+            } else if (event.button.button == SDL_BUTTON_MIDDLE) {
+                SetButton(kMiddleButtonBit, down);
             }
             records_.push_back({InputKind::MouseState, PackedMouse(), buttons_});
             break;
@@ -145,6 +200,7 @@ void InputState::HandleEvent(const SDL_Event& event, int windowW, int windowH) {
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
                 amount = -amount;
             }
+            pendingWheel_ += amount;
             if (amount != 0) {
                 records_.push_back(
                     {amount > 0 ? InputKind::WheelUp : InputKind::WheelDown, PackedMouse(), 0});
@@ -160,6 +216,7 @@ void InputState::HandleEvent(const SDL_Event& event, int windowW, int windowH) {
                 ReleaseController(found->second);
                 controllers_.erase(found);
             }
+            removedControllers_.push_back(event.cdevice.which);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -183,6 +240,15 @@ void InputState::HandleEvent(const SDL_Event& event, int windowW, int windowH) {
 void InputState::Update() {
     pressed_ = pending_;
     pending_.fill(false);
+    released_ = pendingRelease_;
+    pendingRelease_.fill(false);
+    firstPressed_ = std::exchange(pendingFirst_, 0);
+    buttonsPressed_ = std::exchange(pendingButtonsPressed_, 0);
+    buttonsReleased_ = std::exchange(pendingButtonsReleased_, 0);
+    wheel_ = std::exchange(pendingWheel_, 0);
+    delta_ = {mouse_.x - mouseAtUpdate_.x, mouse_.y - mouseAtUpdate_.y};
+    mouseAtUpdate_ = mouse_;
+    text_ = std::exchange(pendingText_, {});
 }
 
 void InputState::ReleaseAll() {
@@ -191,10 +257,29 @@ void InputState::ReleaseAll() {
         SetSource(keyFire_[scancode], false, Key::Fire);
     }
     SetSource(mouseLeft_, false, Key::Fire);
-    buttons_ = 0;
+    SetButton(kLeftButtonBit, false);
+    SetButton(kRightButtonBit, false);
+    SetButton(kMiddleButtonBit, false);
     for (auto& entry : controllers_) {
         ReleaseController(entry.second);
     }
+}
+
+void InputState::Reset() {
+    ReleaseAll();
+    pending_.fill(false);
+    pressed_.fill(false);
+    pendingRelease_.fill(false);
+    released_.fill(false);
+    pendingFirst_ = firstPressed_ = 0;
+    pendingButtonsPressed_ = pendingButtonsReleased_ = 0;
+    buttonsPressed_ = buttonsReleased_ = 0;
+    pendingWheel_ = wheel_ = 0;
+    delta_ = {};
+    mouseAtUpdate_ = mouse_;
+    pendingText_.clear();
+    text_.clear();
+    records_.clear();
 }
 
 bool InputState::Held(int code) const {
@@ -205,8 +290,33 @@ bool InputState::Pressed(int code) const {
     return code > 0 && code < kKeyCount && pressed_[code];
 }
 
+bool InputState::Released(int code) const {
+    return code > 0 && code < kKeyCount && released_[code];
+}
+
+void InputState::ClearPressed(int code) {
+    if (code > 0 && code < kKeyCount) {
+        pressed_[code] = false;
+        if (firstPressed_ == code) {
+            firstPressed_ = 0;
+        }
+    }
+}
+
+void InputState::ClearAllPressed() {
+    pressed_.fill(false);
+    firstPressed_ = 0;
+}
+
 bool InputState::ReverseTabHeld() const {
     return Held(Key::LeftShift) || Held(Key::RightShift);
+}
+
+void InputState::SetTextInput(bool on) {
+    textOn_ = on;
+    if (!on) {
+        pendingText_.clear();
+    }
 }
 
 std::vector<InputRecord> InputState::TakeRecords() {
@@ -215,6 +325,10 @@ std::vector<InputRecord> InputState::TakeRecords() {
 
 std::vector<int> InputState::TakeAddedControllers() {
     return std::exchange(addedControllers_, {});
+}
+
+std::vector<SDL_JoystickID> InputState::TakeRemovedControllers() {
+    return std::exchange(removedControllers_, {});
 }
 
 }  // namespace Vantor::Plugin
