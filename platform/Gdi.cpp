@@ -190,33 +190,49 @@ void Fill(DeviceContext& dc, GdiCanvas& canvas, const RECT& area, std::uint32_t 
     canvas.drawn = true;
 }
 
-std::uint32_t SourcePixel(const PixelView& view, int x, int y) {
-    const auto* row = static_cast<const unsigned char*>(view.pixels) +
-                      static_cast<std::ptrdiff_t>(y) * view.pitch;
-    if (view.format == PixelFormat::Xrgb8888) {
-        std::uint32_t value = 0;
-        std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-        return 0xFF000000u | (value & 0x00FFFFFFu);
-    }
-    std::uint16_t value = 0;
-    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 2, 2);
-    std::uint32_t r = 0;
-    std::uint32_t g = 0;
-    std::uint32_t b = 0;
-    if (view.format == PixelFormat::Rgb565) {
-        r = (value >> 11) & 31;
-        g = (value >> 5) & 63;
-        b = value & 31;
-        g = (g << 2) | (g >> 4);
-    } else {
-        r = (value >> 10) & 31;
-        g = (value >> 5) & 31;
-        b = value & 31;
-        g = (g << 3) | (g >> 2);
-    }
+std::uint32_t Expand565(std::uint16_t value) {
+    std::uint32_t r = (value >> 11) & 31;
+    std::uint32_t g = (value >> 5) & 63;
+    std::uint32_t b = value & 31;
     r = (r << 3) | (r >> 2);
+    g = (g << 2) | (g >> 4);
     b = (b << 3) | (b >> 2);
     return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+std::uint32_t Expand555(std::uint16_t value) {
+    std::uint32_t r = (value >> 10) & 31;
+    std::uint32_t g = (value >> 5) & 31;
+    std::uint32_t b = value & 31;
+    r = (r << 3) | (r >> 2);
+    g = (g << 3) | (g >> 2);
+    b = (b << 3) | (b >> 2);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// One destination row from source row `row`, columns picked through `columns`.
+void ConvertRow(const PixelView& view, const unsigned char* row, const std::vector<int>& columns,
+                std::uint32_t* out) {
+    const std::size_t count = columns.size();
+    switch (view.format) {
+        case PixelFormat::Xrgb8888:
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint32_t value = 0;
+                std::memcpy(&value, row + static_cast<std::ptrdiff_t>(columns[i]) * 4, 4);
+                out[i] = 0xFF000000u | (value & 0x00FFFFFFu);
+            }
+            break;
+        case PixelFormat::Rgb565:
+        case PixelFormat::Rgb555: {
+            const bool is565 = view.format == PixelFormat::Rgb565;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint16_t value = 0;
+                std::memcpy(&value, row + static_cast<std::ptrdiff_t>(columns[i]) * 2, 2);
+                out[i] = is565 ? Expand565(value) : Expand555(value);
+            }
+            break;
+        }
+    }
 }
 
 bool ValidView(const PixelView& view) {
@@ -417,15 +433,22 @@ bool StretchPixels(HDC dc, const RECT& dest, const PixelView& source) {
                       dest.right + context->origin.x, dest.bottom + context->origin.y};
     const RECT r =
         Intersect(target, Intersect(context->clip, RECT{0, 0, canvas->width, canvas->height}));
+    if (IsEmpty(r)) {
+        return true;
+    }
     const std::int64_t w = target.Width();
     const std::int64_t h = target.Height();
+    // Nearest pixel: the source column of every destination column, worked out once.
+    std::vector<int> columns(static_cast<std::size_t>(r.Width()));
+    for (int x = r.left; x < r.right; ++x) {
+        columns[static_cast<std::size_t>(x - r.left)] =
+            static_cast<int>((x - target.left) * source.width / w);
+    }
+    const auto* pixels = static_cast<const unsigned char*>(source.pixels);
     for (int y = r.top; y < r.bottom; ++y) {
-        const int sy = static_cast<int>((y - target.top) * source.height / h);
-        std::uint32_t* out = canvas->pixels.data() + static_cast<std::ptrdiff_t>(y) * canvas->width;
-        for (int x = r.left; x < r.right; ++x) {
-            out[x] =
-                SourcePixel(source, static_cast<int>((x - target.left) * source.width / w), sy);
-        }
+        const std::int64_t sy = (y - target.top) * source.height / h;
+        ConvertRow(source, pixels + sy * source.pitch, columns,
+                   canvas->pixels.data() + static_cast<std::ptrdiff_t>(y) * canvas->width + r.left);
     }
     canvas->drawn = true;
     return true;

@@ -93,6 +93,14 @@ std::string EntryValue(const std::string& text) {
     return out;
 }
 
+// Appends "key=value" as one entry line.
+void AddKey(std::string& entry, const char* key, const std::string& value) {
+    entry += key;
+    entry += '=';
+    entry += EntryValue(value);
+    entry += '\n';
+}
+
 // A program path as one Exec argument: quoted when it holds reserved characters.
 std::string ExecArgument(const std::string& path) {
     if (path.find_first_of(" \t\"'\\><~|&;$*?#()`") == std::string::npos) {
@@ -261,17 +269,18 @@ bool CreateShortcut(const std::string& folder, const std::string& linkName,
     const std::string program = MapPath(target);
     const std::size_t slash = program.rfind('/');
     std::string entry = "[Desktop Entry]\nType=Application\n";
-    entry += "Name=" + EntryValue(linkName) + "\n";
+    AddKey(entry, "Name", linkName);
     std::string exec = EscapePercent(ExecArgument(program));
     if (!arguments.empty()) {
-        exec += " " + EscapePercent(arguments);
+        exec += ' ';
+        exec += EscapePercent(arguments);
     }
-    entry += "Exec=" + EntryValue(exec) + "\n";
+    AddKey(entry, "Exec", exec);
     if (slash != std::string::npos && slash > 0) {
-        entry += "Path=" + EntryValue(program.substr(0, slash)) + "\n";
+        AddKey(entry, "Path", program.substr(0, slash));
     }
     if (!iconPath.empty()) {
-        entry += "Icon=" + EntryValue(MapPath(iconPath)) + "\n";
+        AddKey(entry, "Icon", MapPath(iconPath));
     }
     const std::string directory = StripSlash(MapPath(folder));
     const std::string file = directory + "/" + linkName + ".desktop";
@@ -305,12 +314,12 @@ bool RegisterDocumentType(const std::string& extension, const std::string& typeN
         "  </mime-type>\n"
         "</mime-info>\n";
     std::string entry = "[Desktop Entry]\nType=Application\nNoDisplay=true\n";
-    entry += "Name=" + EntryValue(typeName) + "\n";
-    entry += "Exec=" + EntryValue(OpenCommandToExec(openCommand)) + "\n";
+    AddKey(entry, "Name", typeName);
+    AddKey(entry, "Exec", OpenCommandToExec(openCommand));
     if (!iconPath.empty()) {
-        entry += "Icon=" + EntryValue(MapPath(iconPath)) + "\n";
+        AddKey(entry, "Icon", MapPath(iconPath));
     }
-    entry += "MimeType=" + mimeType + ";\n";
+    AddKey(entry, "MimeType", mimeType + ";");
     return CreateDirectories(DataHome() + "/mime/packages") &&
            CreateDirectories(DataHome() + "/applications") &&
            WriteWholeFile(MimeFile(slug), mime) && WriteWholeFile(TypeEntryFile(slug), entry);
