@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 
 namespace Tamb::Gui {
 class CComponent;
@@ -85,8 +86,10 @@ struct tGlobalEvent {
     std::string text;
     EventParameters parameters;
 
+    // The receiver reads the object back as T, so the caller names T: FromObject<T>(object)
+    // converts to T* first (a derived object's T part may not sit at its start).
     template <class T>
-    static std::intptr_t FromObject(T* object) {
+    static std::intptr_t FromObject(std::type_identity_t<T>* object) {
         return reinterpret_cast<std::intptr_t>(object);
     }
     template <class T>

@@ -218,6 +218,12 @@ public:
         return true;
     }
 
+    // The first parameter of a request event that carries the state itself; the manager that
+    // handles the event takes it over.
+    static std::intptr_t ToEventParam(StatePtr state) {
+        return tGlobalEvent::FromObject<State>(state.release());
+    }
+
     // A new state of the registered name, or none when the name is unknown or names
     // something that is no state.
     static StatePtr CreateState(const std::string& name) {

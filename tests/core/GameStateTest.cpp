@@ -304,7 +304,7 @@ TEST_F(StateRequestTest, UnregisteredNamesAreReportedAndIgnored) {
 
 TEST_F(StateRequestTest, AStateObjectInTheEventIsUsedDirectly) {
     tGlobalEvent push;
-    push.p1 = tGlobalEvent::FromObject<GameState>(new LoggingState("Direct"));
+    push.p1 = Manager::ToEventParam(std::make_unique<LoggingState>("Direct"));
     push.text = "ignored(Level=1)";
     EXPECT_TRUE(manager->HandleStateRequest(StateRequestKind::Push, push));
     ASSERT_EQ(manager->StateCount(), 1u);
