@@ -249,9 +249,12 @@ TEST_F(WindowEventsTest, MouseEventsUseClientCoordinatesOfTheWindowUnderThePoint
     ReleaseCapture();
     // (A real display may add motion of its own when capturing starts.)
     const auto captured = Only(WM_MOUSEMOVE);
-    ASSERT_FALSE(captured.empty());
-    EXPECT_EQ(captured.back().window, child);
-    EXPECT_EQ(GET_X_LPARAM(captured.back().lParam), -95);
+    bool ours = false;
+    for (const Seen& seen : captured) {
+        EXPECT_EQ(seen.window, child);
+        ours = ours || GET_X_LPARAM(seen.lParam) == -95;
+    }
+    EXPECT_TRUE(ours);
 }
 
 TEST_F(WindowEventsTest, QuitEventAsksEveryWindowToClose) {
