@@ -182,8 +182,9 @@ std::uint32_t ImageData::GetPixelValue(int x, int y) const {
         DebugPrint("ImageData::GetPixel unsupported format %d\n", number);
         return 0;
     }
+    // An image without pixels has no first pixel to fall back on.
     const std::uint8_t* p = PixelAddress(x, y);
-    if (p == nullptr) {
+    if (p == nullptr || width_ <= 0 || height_ <= 0) {
         return 0;
     }
     switch (format_) {

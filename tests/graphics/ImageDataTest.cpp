@@ -67,6 +67,14 @@ TEST(ImageData, DefaultIsEmpty) {
     EXPECT_FALSE(image.OwnsData());
     EXPECT_FALSE(image.IsTransparent());
     EXPECT_EQ(image.GetPixel(0, 0), 0u);
+
+    // Created without pixels: there is no first pixel to fall back on.
+    for (auto [width, height] : {std::pair{0, 3}, std::pair{3, 0}}) {
+        ImageData none;
+        ASSERT_TRUE(none.CreateData(width, height, F::A8R8G8B8, 0));
+        EXPECT_EQ(none.GetPixelValue(-1, -1), 0u);
+        EXPECT_EQ(none.GetPixel(0, 0), 0u);
+    }
 }
 
 TEST(ImageData, CreateDataGeometry) {
