@@ -101,7 +101,7 @@ TEST(XMLTreeTest, ChildrenSiblingsAndCopies) {
 
     root.RemoveChild(b);
     EXPECT_EQ(a->NextSibling(), c);
-    root.RemoveChild(deep);  // not a direct child: nothing happens
+    root.RemoveChild(a->FirstChild());  // not a direct child: nothing happens
     EXPECT_EQ(root.ChildCount(), 2u);
 
     XMLElement target("t");
