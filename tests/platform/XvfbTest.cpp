@@ -36,7 +36,7 @@ TEST(XvfbTest, WindowTestsPassOnARealXServer) {
     int exitCode = -1;
     ASSERT_TRUE(RunProgram(
         {"xvfb-run", "-a", "env", "SDL_VIDEODRIVER=x11", "VANTOR_UNDER_XVFB=1", ExecutablePath(),
-         "--gtest_filter=WindowTest.*:WindowEventsTest.*:GdiTest.*:XvfbTest.*"},
+         "--gtest_filter=WindowTest.*:WindowEventsTest.*:GdiTest.*:XvfbTest.RealKey*"},
         "", &exitCode));
     EXPECT_EQ(exitCode, 0);
 }
