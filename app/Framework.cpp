@@ -195,8 +195,12 @@ Vantor::XInput* Framework::LoadInput(const std::string& fileName) {
     return input_;
 }
 
+std::string Framework::ConfigFile() const {
+    return configFile_.empty() ? std::string(AppPath("vantor.cfg")) : configFile_;
+}
+
 void Framework::LoadPlugins() {
-    const VantorConfig config = ReadVantorConfig(AppPath("vantor.cfg"));
+    const VantorConfig config = ReadVantorConfig(ConfigFile());
     if (!config.loaded) {
         return;
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/DebugService.h"
+#include "assets/AssetRecords.h"
 #include "core/EventProducer.h"
 #include "core/EventRecords.h"
 #include "foundation/database/Database.h"
@@ -80,6 +81,9 @@ public:
     // Where plug-in libraries are looked up; empty (the default) means beside the executable.
     void SetPluginFolder(const std::string& folder) { pluginFolder_ = folder; }
     const std::string& PluginFolder() const { return pluginFolder_; }
+    // The configuration file LoadPlugins reads; by default "vantor.cfg" in the data folder.
+    void SetConfigFile(const std::string& path) { configFile_ = path; }
+    std::string ConfigFile() const;
     // The input library LoadPlugins loads by default; empty means "ctlmain.dll".
     void SetInputLibrary(const std::string& fileName) { inputName_ = fileName; }
 
@@ -97,6 +101,37 @@ public:
     DebugService& GetLogger() { return logger_; }
     CSubclassManager& GetSubclassManager() { return subclassManager_; }
     const std::vector<std::string>& Arguments() const { return arguments_; }
+
+    // Asset lookups (the records built at window creation and the plug-ins' values). Missing
+    // assets are reported and give empty results.
+    std::string ParameterList(const std::string& listName, const std::string& key) const {
+        return assets_.ParameterList(listName, key);
+    }
+    std::string ValueList(const std::string& tableName, int index) const {
+        return assets_.ValueList(tableName, index);
+    }
+    int ValueListInt(const std::string& tableName, int index) const {
+        return assets_.ValueListInt(tableName, index);
+    }
+    int ValueTableCount(const std::string& tableName) const {
+        return assets_.ValueTableCount(tableName);
+    }
+    Vantor::ImageSection Section(const std::string& name) const { return assets_.Section(name); }
+    Vantor::Asset::XAnimation Animation(const std::string& name) const {
+        return assets_.Animation(name);
+    }
+    Vantor::Asset::XAnimationPos AnimationPos(const std::string& name) const {
+        return assets_.AnimationPos(name);
+    }
+    Vantor::ImageSection SectionAt(const Vantor::Asset::XAnimationPos& position) const {
+        return assets_.SectionAt(position);
+    }
+    Vantor::X2dTexture* ImageAsset(const std::string& name) const {
+        return assets_.ImageAsset(name);
+    }
+    Interface::IFont* Font(const std::string& name) const { return assets_.Font(name); }
+    Vantor::XSoundSample* Sound(const std::string& name) const { return assets_.Sound(name); }
+    Vantor::Asset::XSpline Spline(const std::string& name) const { return assets_.Spline(name); }
 
     // Sends a framework event at once to every listener.
     bool SendFrameworkEvent(std::int32_t kind, std::int32_t param1 = 0, std::int32_t param2 = 0,
@@ -140,6 +175,9 @@ protected:
     DebugService logger_;
     CSubclassManager subclassManager_;
     std::string pluginFolder_;
+    std::string configFile_;
+    AssetRecords assets_;
+    bool assetsBuilt_ = false;
 };
 
 }  // namespace Tamb::Gamebase

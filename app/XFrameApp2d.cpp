@@ -3,6 +3,7 @@
 #include "app/XFrameApp2d.h"
 
 #include "app/CommandLine.h"
+#include "assets/XAssetLoader.h"
 #include "core/AppPath.h"
 #include "core/DebugOutput.h"
 #include "core/Environment.h"
@@ -43,6 +44,7 @@ CXFrameApp2d::CXFrameApp2d() : queue_(GetGlobalQueue()) {
     // a static application object.
     Vantor::XNullSound::Instance();
     Vantor::XNullMusic::Instance();
+    Vantor::Asset::XAssetLoader::Instance();
     Graphic::ImageFormatManager& imageLoader = Graphic::ImageFormatManager::Instance();
 
     Env().SetService("GlobalRegistry", static_cast<LocalRegistry*>(this));

@@ -181,6 +181,9 @@ protected:
     double simulationTime_ = 0.0;
 
 private:
+    // The window this object created; kept apart from the frame's handle, which the loop
+    // forgets when the quit message arrives.
+    Platform::HWND ownWindow_ = nullptr;
     bool classRegistered_ = false;
     bool shutDown_ = false;
     bool listening_ = false;

@@ -145,8 +145,8 @@ void CXFrameApp2d::Shutdown() {
     UnloadPlugins();
     ReleaseAssets();
     queue_.RemoveListener(this);
-    if (GetWindow() != nullptr) {
-        Platform::DestroyWindow(GetWindow());
+    if (ownWindow_ != nullptr && Platform::IsWindow(ownWindow_)) {
+        Platform::DestroyWindow(ownWindow_);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "app/XFrameApp2d.h"
 
 #include "app/Configuration.h"
-#include "core/AppPath.h"
 #include "core/Environment.h"
 #include "platform/Gdi.h"
 
@@ -47,7 +46,7 @@ bool CXFrameApp2d::LoadRenderer(const std::string& fileName) {
 }
 
 void CXFrameApp2d::LoadPlugins() {
-    const VantorConfig config = ReadVantorConfig(AppPath("vantor.cfg"));
+    const VantorConfig config = ReadVantorConfig(ConfigFile());
     if (config.loaded) {
         if (config.windowed) {
             windowed_ = *config.windowed ? 1 : 0;

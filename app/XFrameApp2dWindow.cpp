@@ -81,9 +81,10 @@ void CXFrameApp2d::CreateGuiDisplayer() {
 }
 
 void CXFrameApp2d::DestroyMainWindow() {
-    if (GetWindow() != nullptr && IsWindow(GetWindow())) {
-        DestroyWindow(GetWindow());
+    if (ownWindow_ != nullptr && IsWindow(ownWindow_)) {
+        DestroyWindow(ownWindow_);
     }
+    ownWindow_ = nullptr;
     window_ = nullptr;
     if (classRegistered_) {
         UnregisterClass(kWindowClassName);
@@ -104,11 +105,19 @@ LRESULT CXFrameApp2d::ClassWindowProc(HWND window, UINT message, WPARAM wParam, 
         }
         SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<std::intptr_t>(app));
         app->window_ = window;
+        app->ownWindow_ = window;
     }
-    if (app->subclassManager_.IsEmpty()) {
-        return app->WindowProc(window, message, wParam, lParam);
+    const LRESULT result = app->subclassManager_.IsEmpty()
+                               ? app->WindowProc(window, message, wParam, lParam)
+                               : app->subclassManager_.Dispatch(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The handle dies now; nothing may reach the application through it any more.
+        SetWindowLongPtr(window, GWLP_USERDATA, 0);
+        if (app->ownWindow_ == window) {
+            app->ownWindow_ = nullptr;
+        }
     }
-    return app->subclassManager_.Dispatch(window, message, wParam, lParam);
+    return result;
 }
 
 LRESULT CXFrameApp2d::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
