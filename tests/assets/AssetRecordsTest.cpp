@@ -54,7 +54,13 @@ protected:
         ASSERT_TRUE(messages_.IsOpen());
     }
 
-    void TearDown() override { Tamb::Service::GlobalEnvironment().RemoveService("AssetLoader"); }
+    void TearDown() override {
+        // Records built by a test are the framework's to delete: release them as it does.
+        if (Tamb::Service::GlobalEnvironment().GetService("AssetLoader") == &loader_) {
+            ClearPluginValues();
+            records_.ReleaseAssets();
+        }
+    }
 
     // Loads the project (with an optional Textbase group) and builds the records.
     void Build(const std::string& textbaseGroup = "") {
