@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DebugOutput.h"
 #include "foundation/io/FileStream.h"
 #include "foundation/io/IOStream.h"
 #include "foundation/registry/LocalRegistry.h"
@@ -25,6 +26,26 @@ XMLElement* FindChild(XMLElement& parent, const std::string& name) {
         }
     }
     return nullptr;
+}
+
+// Whether every part of the dotted key can be written as an element name that reads back as
+// the same element: no characters the tag reader splits at or treats as markup.
+bool IsWritableKey(std::string_view key) {
+    std::size_t start = 0;
+    while (start <= key.size()) {
+        std::size_t dot = key.find('.', start);
+        if (dot == std::string_view::npos) {
+            dot = key.size();
+        }
+        const std::string_view part = key.substr(start, dot - start);
+        if (part.find_first_of(" <>/=\"'") != std::string_view::npos ||
+            part.find("!--") != std::string_view::npos ||
+            (!part.empty() && (part.front() == '!' || part.front() == '?'))) {
+            return false;
+        }
+        start = dot + 1;
+    }
+    return true;
 }
 
 // Stores every element below root in document order under its dotted path. Iterative, so a
@@ -121,6 +142,12 @@ bool LocalRegistry::SaveXML(const std::string& fileName) const {
     Tamb::Strings::XML document(false);
     XMLElement* root = document.AddElement(std::make_unique<XMLElement>("Registry", ""));
     for (const auto& [key, value] : values_) {
+        if (!IsWritableKey(key)) {
+            // Written out, such a name would make the whole file unreadable.
+            DebugPrint("LocalRegistry::SaveXML key not saved, not usable as element name (%s)",
+                       key.c_str());
+            continue;
+        }
         XMLElement* current = root;
         std::string_view rest = key;
         std::size_t dot;

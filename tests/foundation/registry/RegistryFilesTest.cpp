@@ -143,6 +143,23 @@ TEST(RegistryXmlTest, EmptyKeyPartsAreSkipped) {
     EXPECT_EQ(loaded.Values(), expected);
 }
 
+TEST(RegistryXmlTest, KeysThatCannotBeElementNamesAreLeftOutNotFatal) {
+    const std::string dir = VantorTest::MakeScratchDir("registry-xml-names");
+    LocalRegistry registry;
+    const char* unwritable[] = {"my key", "a<b", "x.y/z", "q=1", "it's", "!--c", "?pi", "A.\"B\""};
+    for (const char* key : unwritable) {
+        registry.SetString(key, "lost");
+    }
+    registry.SetString("Good.Key", "kept");
+    registry.SetString("Umlaut.\xC4rger", "kept too");
+    ASSERT_TRUE(registry.SaveXML(dir + "reg.xml"));
+    LocalRegistry loaded;
+    ASSERT_TRUE(loaded.LoadXML(dir + "reg.xml"));
+    const std::map<std::string, std::string> expected = {
+        {"Good", ""}, {"Good.Key", "kept"}, {"Umlaut", ""}, {"Umlaut.\xC4rger", "kept too"}};
+    EXPECT_EQ(loaded.Values(), expected);
+}
+
 TEST(RegistryXmlTest, HandWrittenFilesAndFailures) {
     const std::string dir = VantorTest::MakeScratchDir("registry-xml-load");
     ASSERT_TRUE(VantorTest::WriteFileBytes(
