@@ -51,8 +51,11 @@ struct Node {
 struct RootFile {
     Node tree;
     bool loaded = false;
+    // Files are replaced whole (rename), so a new inode means a new version even when size and
+    // the coarse modification time match.
     struct timespec modified {};
     off_t size = -1;
+    ino_t inode = 0;
 };
 
 struct RegistryState {
@@ -175,7 +178,13 @@ bool FromHex(const std::string& hex, std::string* out) {
     return true;
 }
 
+// Deeper trees are refused: the tree is freed and written recursively.
+constexpr std::size_t kMaxDepth = 512;
+
 Node* Walk(Node& root, const std::vector<std::string>& parts, bool create, bool* created) {
+    if (parts.size() > kMaxDepth) {
+        return nullptr;
+    }
     Node* node = &root;
     for (const std::string& part : parts) {
         Node* child = node->Child(part);
@@ -247,9 +256,11 @@ void NoteFileState(const std::string& path, RootFile& file) {
     if (stat(path.c_str(), &info) == 0) {
         file.modified = info.st_mtim;
         file.size = info.st_size;
+        file.inode = info.st_ino;
     } else {
         file.modified = {};
         file.size = -1;
+        file.inode = 0;
     }
 }
 
@@ -264,10 +275,10 @@ RootFile* Open(HKEY root, std::string* pathOut) {
     struct stat info;
     const bool exists = stat(path.c_str(), &info) == 0;
     const bool changed =
-        !file.loaded ||
-        (exists ? info.st_size != file.size || info.st_mtim.tv_sec != file.modified.tv_sec ||
-                      info.st_mtim.tv_nsec != file.modified.tv_nsec
-                : file.size != -1);
+        !file.loaded || (exists ? info.st_size != file.size || info.st_ino != file.inode ||
+                                      info.st_mtim.tv_sec != file.modified.tv_sec ||
+                                      info.st_mtim.tv_nsec != file.modified.tv_nsec
+                                : file.size != -1);
     if (changed) {
         file.tree = Node{};
         std::string text;
@@ -325,7 +336,9 @@ bool RegCreateKey(HKEY root, const std::string& subKey) {
         return false;
     }
     bool created = false;
-    Walk(file->tree, SplitPath(subKey), true, &created);
+    if (!Walk(file->tree, SplitPath(subKey), true, &created)) {
+        return false;
+    }
     return !created || Save(path, *file);
 }
 

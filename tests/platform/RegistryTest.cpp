@@ -105,6 +105,11 @@ TEST_F(RegistryTest, TypesAndFailures) {
     EXPECT_FALSE(RegCreateKey(0x12345678u, "Software"));
     EXPECT_FALSE(RegGetValue(0x12345678u, "Software", "x"));
     EXPECT_TRUE(RegEnumKeys(HKEY_CURRENT_USER, "Missing").empty());
+    std::string deep;
+    for (int level = 0; level < 600; ++level) {
+        deep += "k\\";
+    }
+    EXPECT_FALSE(RegCreateKey(HKEY_CURRENT_USER, deep));  // deeper than any real registry
 }
 
 TEST_F(RegistryTest, DamagedFilesLoseOnlyTheDamage) {

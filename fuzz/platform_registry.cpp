@@ -1,0 +1,49 @@
+// The registry stand-in's file reader: any bytes as the current user's registry file.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <stdlib.h>
+
+#include "platform/Registry.h"
+
+namespace {
+
+// Walks every key and reads every value, as the engine's lookups would.
+void Visit(const std::string& path, int depth) {
+    if (depth > 64) {
+        return;
+    }
+    for (const std::string& name : Platform::RegEnumValues(Platform::HKEY_CURRENT_USER, path)) {
+        Platform::RegGetString(Platform::HKEY_CURRENT_USER, path, name);
+        Platform::RegGetDword(Platform::HKEY_CURRENT_USER, path, name);
+    }
+    for (const std::string& key : Platform::RegEnumKeys(Platform::HKEY_CURRENT_USER, path)) {
+        Visit(path.empty() ? key : path + "\\" + key, depth + 1);
+    }
+}
+
+const std::string& UserFile() {
+    static const std::string file = [] {
+        char folder[] = "/tmp/vantor-registry-fuzz-XXXXXX";
+        const char* made = mkdtemp(folder);
+        setenv("XDG_CONFIG_HOME", made ? made : "/tmp", 1);
+        const std::string path = Platform::RegistryFilePath(Platform::HKEY_CURRENT_USER);
+        std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str());
+        return path;
+    }();
+    return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(UserFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    Platform::RegistryDropCache();
+    Visit("", 0);
+    return 0;
+}
