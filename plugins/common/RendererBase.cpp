@@ -350,6 +350,17 @@ IFont* RendererBase::LoadFont(const char* path, int flags, std::uint32_t colourK
     return AdoptFont(std::move(font));
 }
 
+IFont* RendererBase::LoadLetterFont(const char* path, int flags, std::uint32_t colourKey) {
+    if (path == nullptr || !deviceOpen_) {
+        return nullptr;
+    }
+    auto font = std::make_unique<SheetFont>(*this, environment_);
+    if (!font->LoadLetters(path, flags, colourKey)) {
+        return nullptr;
+    }
+    return AdoptFont(std::move(font));
+}
+
 IFont* RendererBase::CreateConsoleFont() {
     if (!deviceOpen_) {
         return nullptr;

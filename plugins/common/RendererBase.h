@@ -127,6 +127,9 @@ public:
     void GetOrigin(Platform::POINT& origin) const override { origin = origin_; }
     void SetOrigin(const Platform::POINT& origin) override { origin_ = origin; }
 
+    // A font from a letter font file (the bitmap font's packed kind); none on failure.
+    IFont* LoadLetterFont(const char* path, int flags, std::uint32_t colourKey);
+
     Tamb::IEnvironment* Environment() const { return environment_; }
     bool OwnsTexture(const X2dTexture* texture) const;
     RenderTexture* Known(X2dTexture* texture) const;
