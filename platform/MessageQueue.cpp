@@ -419,11 +419,11 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window) {
         return Push(CurrentThreadId(), MakeMessage(nullptr, message, wParam, lParam));
     }
-    Window* target = Detail::Find(window);
-    if (!target) {
+    const std::uint64_t owner = Detail::OwnerThreadOf(window);
+    if (owner == 0) {
         return false;
     }
-    return Push(target->ownerThread, MakeMessage(window, message, wParam, lParam));
+    return Push(owner, MakeMessage(window, message, wParam, lParam));
 }
 
 bool PostThreadMessage(std::uint64_t threadId, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -438,11 +438,10 @@ void PostQuitMessage(int exitCode) {
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* target = Detail::Find(window);
-    if (!target) {
+    const std::uint64_t owner = Detail::OwnerThreadOf(window);
+    if (owner == 0) {
         return 0;
     }
-    const std::uint64_t owner = target->ownerThread;
     if (owner == CurrentThreadId()) {
         return Detail::CallProcedure(window, message, wParam, lParam);
     }

@@ -151,6 +151,13 @@ Window* Find(HWND handle) {
     return it == table.live.end() ? nullptr : it->second.get();
 }
 
+std::uint64_t OwnerThreadOf(HWND handle) {
+    auto& table = Windows();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.live.find(handle);
+    return it == table.live.end() ? 0 : it->second->ownerThread;
+}
+
 HWND FindBySdlId(std::uint32_t sdlId) {
     auto& table = Windows();
     std::lock_guard<std::mutex> lock(table.mutex);

@@ -79,6 +79,8 @@ WindowTable& Windows();
 // The window if the handle is live, else null (takes the table's mutex).
 Window* Find(HWND handle);
 HWND FindBySdlId(std::uint32_t sdlId);
+// The thread that owns a live window, 0 for a stale handle; safe from any thread.
+std::uint64_t OwnerThreadOf(HWND handle);
 SDL_Window* SdlWindowOf(HWND handle);  // of the top-level window
 HWND TopLevelOf(HWND handle);
 // Offset of a window's client area inside its top-level window's client area.

@@ -1,5 +1,7 @@
 // Windows and the message queue: creation and destruction notifications, queue order, filters,
 // quit, paint, send across threads, subclassing and stale handles.
+#include <SDL.h>
+
 #include <atomic>
 #include <thread>
 
@@ -286,6 +288,9 @@ TEST_F(WindowTest, TimersAndDefaultProcessing) {
     char buffer[4] = {};
     EXPECT_EQ(SendMessage(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 3);
     EXPECT_EQ(std::string(buffer), "L\xE4n");
+    // SDL gets the title as UTF-8.
+    EXPECT_STREQ(SDL_GetWindowTitle(static_cast<SDL_Window*>(NativeWindowOf(window))),
+                 "L\xC3\xA4nge");
     EXPECT_EQ(FindWindow(nullptr, "L\xE4nge"), window);
     EXPECT_EQ(FindWindow("recordingwindow", nullptr), window);
     // WM_CLOSE's default processing destroys the window.
