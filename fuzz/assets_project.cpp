@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "assets/AssetRecords.h"
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.WriteBlock(data, size);
     }
     Vantor::Asset::XAssetLoader loader;
-    if (!loader.LoadProject(path)) {
+    const bool loaded = loader.LoadProject(path);
+    std::remove(path.c_str());
+    if (!loaded) {
         return 0;
     }
     for (int type = 0; type <= 14; ++type) {

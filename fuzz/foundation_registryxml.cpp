@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Tamb::LocalRegistry registry;
     if (registry.LoadXML(input)) {
-        registry.SaveXML(TempPath(".out.xml"));
+        const std::string output = TempPath(".out.xml");
+        registry.SaveXML(output);
+        std::remove(output.c_str());
     }
+    std::remove(input.c_str());
     return 0;
 }
