@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/Gdi.h"
+#include "platform/Keys.h"
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -493,6 +494,12 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
                        ? HTCLIENT
                        : HTNOWHERE;
         }
+        case WM_SYSKEYDOWN:
+            // Alt+F4 asks the window to close, where no window manager took it first.
+            if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & (1 << 29))) {
+                PostMessage(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) {
                 SendMessage(handle, WM_CLOSE, 0, 0);

@@ -153,6 +153,17 @@ TEST_F(WindowEventsTest, AltEnterBecomesASystemCharacter) {
     EXPECT_NE(static_cast<std::uint32_t>(sysChar[0].lParam) & (1u << 29), 0u);  // Alt held
 }
 
+TEST_F(WindowEventsTest, AltF4AsksTheWindowToClose) {
+    PushKey(SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT, true);
+    Drain();
+    EXPECT_EQ(Ids({WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE}),
+              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE}));
+    Log().clear();
+    PushKey(SDL_SCANCODE_F4, SDLK_F4, KMOD_NONE, true);  // F4 alone does nothing of the sort
+    Drain();
+    EXPECT_TRUE(Only(WM_CLOSE).empty());
+}
+
 TEST_F(WindowEventsTest, WindowEventsBecomeCloseActivationSizeAndPaint) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     Drain();
