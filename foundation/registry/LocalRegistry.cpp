@@ -3,15 +3,13 @@
 #include "foundation/registry/LocalRegistry.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "foundation/registry/RegistryText.h"
 
 namespace Tamb {
 
 void LocalRegistry::SetString(const std::string& key, const std::string& value) {
-    auto [it, added] = values_.insert_or_assign(key, value);
-    (void)it;
+    const bool added = values_.insert_or_assign(key, value).second;
     NotifyChange(added ? kAdded : kChanged, key);
 }
 
