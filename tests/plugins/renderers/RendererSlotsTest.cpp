@@ -1,6 +1,7 @@
 // Every renderer slot the engine, the fonts and the GUI call, through the contract, on SDL's
 // headless driver, for both renderer libraries.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -396,6 +397,48 @@ TEST_P(RendererSlots, DeviceReleaseAndRestoreKeepTextures) {
 
 INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererSlots, ::testing::Values("gfxmain", "gfxbasic"),
                          [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace RendererTest
+
+namespace RendererTest {
+namespace {
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (had_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(GfxMainWithoutAcceleration, RefusesSoTheEngineFallsBackUnlessSoftwareIsAllowed) {
+    ScopedVariable softwareOnly("SDL_RENDER_DRIVER", "software");
+    {
+        Session session("gfxmain");
+        EXPECT_FALSE(session.Ready());
+    }
+    ScopedVariable allow("VANTOR_GFXMAIN_ALLOW_SOFTWARE", "1");
+    Session session("gfxmain");
+    ASSERT_TRUE(session.Ready());
+    session.Frame([](Vantor::X2dRenderer& r) { r.FillRect(0, 0, 4, 4, 0xFF00FF00); });
+    EXPECT_EQ(session.Pixel(1, 1), 0x00FF00u);
+}
 
 }  // namespace
 }  // namespace RendererTest
