@@ -136,12 +136,20 @@ struct Dst24Of32 {
 
 template <class Src, class Dst, class Fn>
 inline void Loop(const Region& r, Fn fn) {
-    for (int i = 0; i < r.height; ++i) {
-        const std::uint8_t* s = r.source + static_cast<std::ptrdiff_t>(i) * r.sourcePitch;
-        std::uint8_t* d = r.target + static_cast<std::ptrdiff_t>(i) * r.targetPitch;
-        const int x0 = r.sourceX;
-        for (int j = 0; j < r.width; ++j) {
-            Dst::Put(d, j, fn(Src::Get(s, x0 + j)));
+    // Locals, not the region's fields: byte stores may alias them, which would stop the
+    // compiler from vectorising the inner loop.
+    const std::ptrdiff_t width = r.width;
+    const std::ptrdiff_t height = r.height;
+    const std::ptrdiff_t sourcePitch = r.sourcePitch;
+    const std::ptrdiff_t targetPitch = r.targetPitch;
+    const int x0 = r.sourceX;
+    const std::uint8_t* source = r.source;
+    std::uint8_t* target = r.target;
+    for (std::ptrdiff_t i = 0; i < height; ++i) {
+        const std::uint8_t* s = source + i * sourcePitch;
+        std::uint8_t* d = target + i * targetPitch;
+        for (std::ptrdiff_t j = 0; j < width; ++j) {
+            Dst::Put(d, static_cast<int>(j), fn(Src::Get(s, x0 + static_cast<int>(j))));
         }
     }
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "foundation/io/FileStream.h"
+#include "graphics/Common/Grafik/Image/Animation.h"
+#include "graphics/Common/Grafik/Image/Image.h"
 #include "graphics/formats/FormatSupport.h"
 
 namespace Tamb::Graphic {
@@ -187,8 +189,16 @@ bool CFormatIGF::SaveImages(const std::string& path, const ImageList* list) {
         return !frame.entries.empty() &&
                SaveImage(path, frame.entries.front().image.get(), nullptr);
     }
-    // Several frames make an animation file; that needs the sprite objects.
-    return false;
+    // Any other list becomes an animation file of sprite images, display times in seconds.
+    Animation animation;
+    for (const ImageFrame& frame : list->frames) {
+        if (frame.entries.empty() || !frame.entries.front().image) {
+            continue;
+        }
+        animation.Add(std::make_unique<Image>(*frame.entries.front().image),
+                      static_cast<float>(frame.displayTime * 0.001));
+    }
+    return animation.Save(path) != 0;
 }
 
 }  // namespace Tamb::Graphic

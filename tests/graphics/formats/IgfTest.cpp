@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "graphics/Common/Grafik/Image/Animation.h"
+#include "graphics/Common/Grafik/Image/Image.h"
 #include "graphics/formats/FormatIGF.h"
 #include "tests/graphics/ImageTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -225,6 +227,26 @@ TEST_F(Igf, SingleFrameListsAreWrittenAsOneImage) {
     EXPECT_EQ(back->Width(), 3);
     EXPECT_FALSE(igf_.SaveImages("", list.get()));
     EXPECT_FALSE(igf_.SaveImages(dir_ + "none.igf", nullptr));
+}
+
+TEST_F(Igf, SeveralFramesBecomeAnAnimation) {
+    Tamb::Graphic::ImageList list;
+    for (std::uint32_t ms : {250u, 1500u}) {
+        list.frames.emplace_back();
+        list.frames.back().displayTime = ms;
+        list.frames.back().entries.emplace_back();
+        list.frames.back().entries.back().image =
+            std::make_unique<ImageData>(Filled(F::R5G6B5, 4, 3));
+    }
+    const std::string path = dir_ + "anim.igf";
+    ASSERT_TRUE(igf_.SaveImages(path, &list));
+    EXPECT_EQ(VantorTest::ReadFileBytes(path)[0], 8);
+    Tamb::Graphic::Animation animation(path);
+    ASSERT_EQ(animation.Count(), 2u);
+    EXPECT_FLOAT_EQ(animation.TimeAt(0), 0.25f);
+    EXPECT_FLOAT_EQ(animation.TimeAt(1), 1.5f);
+    EXPECT_EQ(animation.Width(), 4u);
+    EXPECT_FALSE(igf_.SaveImages(dir_ + "missing/anim.igf", &list));
 }
 
 }  // namespace
