@@ -331,23 +331,29 @@ bool XML::Scan(const char* data, std::size_t n) {
             i = j + 1;
             continue;
         }
+        if (c != '<' && c != '>') {
+            // Jump to the next '>' unless a '<' comes first.
+            const void* gt = std::memchr(data + i, '>', n - i);
+            const std::size_t end =
+                gt == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(gt) - data);
+            const void* lt = std::memchr(data + i, '<', end - i);
+            i = lt == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(lt) - data);
+            continue;
+        }
         if (c == '<') {
             const std::string text(data + tagStart, i - tagStart);
             DebugPrint("Parse Error: Tag not closed %s", text.c_str());
             return false;
         }
-        if (c == '>') {
-            inTag = false;
-            const std::string_view tag(data + tagStart, i - tagStart);
-            if (!ParseTag(tag)) {
-                const std::string text(tag);
-                DebugPrint("Error parsing tag (%s)", text.c_str());
-                return false;
-            }
-            pending_.clear();
-            ++i;
-            continue;
+        // c is '>': the tag is complete.
+        inTag = false;
+        const std::string_view tag(data + tagStart, i - tagStart);
+        if (!ParseTag(tag)) {
+            const std::string text(tag);
+            DebugPrint("Error parsing tag (%s)", text.c_str());
+            return false;
         }
+        pending_.clear();
         ++i;
     }
     // A file cut off inside a tag is broken, not complete.
@@ -404,27 +410,21 @@ bool XML::ParseTag(std::string_view tag) {
     // Split into the name and attribute texts at runs of spaces outside quotes.
     std::string_view name;
     bool haveName = false;
-    struct Span {
-        std::size_t begin;
-        std::size_t end;
-    };
-    std::vector<Span> attributes;
+    std::vector<AttributeSpan>& attributes = spans_;
+    attributes.clear();
     char quote = 0;
     std::size_t segment = 0;
     std::size_t i = 0;
     const std::size_t n = tag.size();
     while (i < n) {
         const char c = tag[i];
-        if (quote != 0) {
-            if (c == quote) {
-                quote = 0;
-            }
-            ++i;
-            continue;
-        }
         if (c == '"' || c == '\'') {
-            quote = c;
-            ++i;
+            const void* close = std::memchr(tag.data() + i + 1, c, n - i - 1);
+            if (close == nullptr) {
+                quote = c;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(close) - tag.data()) + 1;
             continue;
         }
         if (c != ' ') {
@@ -449,8 +449,15 @@ bool XML::ParseTag(std::string_view tag) {
         attributes.push_back({segment, n});
     }
 
-    auto element = std::make_unique<XMLElement>(std::string(name));
-    for (const Span& span : attributes) {
+    // A closing tag of the open element is checked like any tag but never kept, so it is not
+    // built.
+    const bool closesOpen = closing && open_ != nullptr;
+    std::unique_ptr<XMLElement> element;
+    if (!closesOpen) {
+        element = std::make_unique<XMLElement>(std::string(name));
+        element->attributes_.reserve(attributes.size());
+    }
+    for (const AttributeSpan& span : attributes) {
         const std::size_t equals = tag.find('=', span.begin);
         if (equals == std::string_view::npos) {
             DebugPrint("no param set (kein '=') ");
@@ -460,9 +467,12 @@ bool XML::ParseTag(std::string_view tag) {
             DebugPrint("no param set ('=' zuweit weg)");
             return false;
         }
+        if (!element) {
+            continue;
+        }
         const std::string_view key = StripQuotes(tag.substr(span.begin, equals - span.begin));
         const std::string_view value = StripQuotes(tag.substr(equals + 1, span.end - equals - 1));
-        if (value.find_first_of("&<>'\"") == std::string_view::npos) {
+        if (!HasSpecialChar(value)) {
             element->SetEscapedAttribute(key, std::string(value));
         } else {
             element->SetAttribute(key, UnescapeEntities(value));
@@ -472,22 +482,22 @@ bool XML::ParseTag(std::string_view tag) {
         DebugPrint("Parse error - no closing '\"'");
         return false;
     }
-    if (schemaMode_ && !IsKnownType(element.get())) {
-        DebugPrint("Unknown element type %s", element->Name().c_str());
+    if (schemaMode_ && KnownTypes().count(std::string(name)) == 0) {
+        DebugPrint("Unknown element type %s", std::string(name).c_str());
         return false;
     }
-    if (instruction) {
+    if (instruction && element) {
         declaration_ = *element;
         return true;
     }
-    if (closing && open_ != nullptr) {
-        if (element->Name() != open_->Name()) {
+    if (closesOpen) {
+        if (name != open_->Name()) {
             DebugPrint("mismatching closed tag! (%s != %s)", open_->Name().c_str(),
-                       element->Name().c_str());
+                       std::string(name).c_str());
             return false;
         }
         if (!open_->IsCDATA() && pending_.find_first_not_of(' ') != std::string::npos) {
-            open_->SetContent(open_->Content() + pending_, true);
+            AppendPendingToContent();
         }
         pending_.clear();
         open_ = open_->Parent();
@@ -496,15 +506,21 @@ bool XML::ParseTag(std::string_view tag) {
     return PlaceElement(std::move(element), emptyTag);
 }
 
+void XML::AppendPendingToContent() {
+    XMLElement& e = *open_;
+    // The text is resolved together with the content it joins; most elements have none yet.
+    if (e.content_.empty()) {
+        e.SetContent(pending_, true);
+    } else {
+        e.SetContent(e.content_ + pending_, true);
+    }
+}
+
 bool XML::PlaceElement(std::unique_ptr<XMLElement> element, bool emptyTag) {
     XMLElement* placed = nullptr;
     if (open_ != nullptr) {
-        if (!emptyTag && (!open_->Content().empty() || !pending_.empty())) {
-            open_->SetContent(open_->Content() + pending_, true);
-        } else if (!emptyTag) {
-            open_->SetContent({}, false);
-        }
         if (!emptyTag) {
+            AppendPendingToContent();
             pending_.clear();
         }
         if (schemaMode_) {

@@ -77,6 +77,13 @@ private:
     void AddKnownType(XMLElement* element);
     // Places a new element; false only when an included schema fails.
     bool PlaceElement(std::unique_ptr<XMLElement> element, bool emptyTag);
+    // The open element's content becomes its content and the pending text, resolved.
+    void AppendPendingToContent();
+
+    struct AttributeSpan {
+        std::size_t begin;
+        std::size_t end;
+    };
 
     XMLElement root_;
     XMLElement declaration_;
@@ -86,6 +93,7 @@ private:
     int loadDepth_ = 0;
     bool schemaMode_ = false;
     std::string pending_;
+    std::vector<AttributeSpan> spans_;  // reused by every tag
     std::vector<std::string> comments_;
 };
 

@@ -12,10 +12,6 @@
 namespace Tamb::Strings {
 namespace {
 
-bool HasSpecial(std::string_view text) {
-    return text.find_first_of("&<>'\"") != std::string_view::npos;
-}
-
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -49,7 +45,45 @@ void ReplaceEntity(std::string& text, std::string_view entity, char c) {
     }
 }
 
+// Appends one entity text ('&' ... ';', no other '&'): one of the five as its character, any
+// other as written. Within such a text the five replacement passes can only match the whole.
+void AppendEntity(std::string& out, std::string_view entity) {
+    struct Known {
+        std::string_view text;
+        char c;
+    };
+    static constexpr Known kKnown[] = {
+        {"&lt;", '<'}, {"&amp;", '&'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'},
+    };
+    for (const Known& k : kKnown) {
+        if (entity.size() != k.text.size()) {
+            continue;
+        }
+        bool match = true;
+        for (std::size_t i = 1; i < entity.size(); ++i) {
+            if (Lower(entity[i]) != k.text[i]) {
+                match = false;
+                break;
+            }
+        }
+        if (match) {
+            out.push_back(k.c);
+            return;
+        }
+    }
+    out.append(entity);
+}
+
 }  // namespace
+
+bool HasSpecialChar(std::string_view text) {
+    for (char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '\'' || c == '"') {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::map<std::string, XMLElement*>& KnownTypes() {
     static std::map<std::string, XMLElement*> table;
@@ -65,7 +99,7 @@ void ForgetKnownType(const XMLElement* element) {
 }
 
 std::string EscapeEntities(std::string_view text) {
-    if (!HasSpecial(text)) {
+    if (!HasSpecialChar(text)) {
         return std::string(text);
     }
     // The ampersand pass runs first, so one pass over the characters gives the same result as
@@ -201,24 +235,32 @@ void XMLElement::SetContent(std::string_view text, bool resolve) {
     }
     std::string out;
     out.reserve(text.size());
-    std::string entity;
-    bool inEntity = false;
-    for (char c : text) {
-        if (inEntity) {
-            if (c == '&') {
-                continue;
-            }
-            entity.push_back(c);
-            if (c == ';') {
-                out += UnescapeEntities(entity);
-                inEntity = false;
-            }
-        } else if (c == '&') {
-            inEntity = true;
-            entity.assign(1, '&');
-        } else {
-            out.push_back(c);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t amp = text.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
         }
+        out.append(text.substr(i, amp - i));
+        const std::size_t semicolon = text.find(';', amp);
+        if (semicolon == std::string_view::npos) {
+            break;  // an entity without its ';' is dropped with the rest of the text
+        }
+        const std::string_view entity = text.substr(amp, semicolon - amp + 1);
+        if (entity.find('&', 1) == std::string_view::npos) {
+            AppendEntity(out, entity);
+        } else {
+            // Further '&' inside an entity are ignored.
+            std::string joined;
+            for (char c : entity.substr(1)) {
+                if (c != '&') {
+                    joined.push_back(c);
+                }
+            }
+            AppendEntity(out, "&" + joined);
+        }
+        i = semicolon + 1;
     }
     content_ = std::move(out);
 }

@@ -1,0 +1,2 @@
+# The XML benchmark compares against pugixml and tinyxml2 (Debian packages); only here.
+target_link_libraries(bench_foundation_xml PRIVATE pugixml tinyxml2)

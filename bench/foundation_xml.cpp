@@ -1,0 +1,75 @@
+// Parse throughput of the engine's XML reader on a generated document of several MB, next to
+// pugixml and tinyxml2 on the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <tinyxml2.h>
+#include <pugixml.hpp>
+#include <string>
+
+#include "foundation/xml/XML.h"
+
+namespace {
+
+const std::string& Document() {
+    static const std::string text = [] {
+        std::string out =
+            "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<Project Name='Bench'>\r\n";
+        for (int group = 0; group < 400; ++group) {
+            out += "  <Group Name='Group" + std::to_string(group) + "' Type='Section'>\r\n";
+            for (int item = 0; item < 50; ++item) {
+                const std::string n = std::to_string(group * 50 + item);
+                out += "    <Item Name='Item" + n + "' X='" + std::to_string(item * 16) + "' Y='" +
+                       std::to_string(group) +
+                       "' W='16' H='16' Key=\"0xFF00FF\">"
+                       "Text of item " +
+                       n + " &amp; a bit more text</Item>\r\n";
+            }
+            out += "    <Empty Flag='1'/>\r\n  </Group>\r\n";
+        }
+        out += "</Project>\r\n";
+        return out;
+    }();
+    return text;
+}
+
+void BM_ParseTamb(benchmark::State& state) {
+    const std::string& text = Document();
+    for (auto _ : state) {
+        Tamb::Strings::XML xml;
+        const bool ok = xml.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(ok);
+        if (!ok) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTamb)->Unit(benchmark::kMillisecond);
+
+void BM_ParsePugixml(benchmark::State& state) {
+    const std::string& text = Document();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        const auto result = doc.load_buffer(text.data(), text.size());
+        benchmark::DoNotOptimize(result.status);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond);
+
+void BM_ParseTinyxml2(benchmark::State& state) {
+    const std::string& text = Document();
+    for (auto _ : state) {
+        tinyxml2::XMLDocument doc;
+        const auto result = doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTinyxml2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
