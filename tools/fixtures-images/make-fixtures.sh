@@ -3,6 +3,10 @@
 # what ImageMagick reads from each file as <file>.txt (its txt: pixel enumeration, displayed
 # orientation, 8 bits per channel). The tests compare our readers with those texts.
 #
+# The listings use -auto-orient: ImageMagick keeps bottom-up targa rows in file order and only
+# records the orientation, so without it the listing would be upside down. ImageMagick writes
+# no 4-bit run-length bitmaps; the tests build that one byte by byte.
+#
 # Variants ImageMagick cannot write (top-down bitmaps, a 40-byte-header bitmap with appended
 # 565 masks) are derived here from ImageMagick's own files by moving bytes, and take the text of
 # the file they came from. Run from anywhere; needs /usr/bin/convert and python3.
