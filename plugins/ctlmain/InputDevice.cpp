@@ -70,7 +70,12 @@ void InputDevice::Release() {
 
 int SDLCALL InputDevice::Watch(void* self, SDL_Event* event) {
     auto* device = static_cast<InputDevice*>(self);
-    if (device->acquired_ && device->window_ != nullptr) {
+    // SDL may call watches from other threads for device events; only input is ours.
+    const Uint32 type = event->type;
+    const bool input = (type >= SDL_KEYDOWN && type <= SDL_MOUSEWHEEL) ||
+                       (type >= SDL_CONTROLLERAXISMOTION && type <= SDL_CONTROLLERDEVICEREMOVED) ||
+                       type == SDL_WINDOWEVENT;
+    if (input && device->acquired_ && device->window_ != nullptr) {
         int w = 0;
         int h = 0;
         SDL_GetWindowSize(device->window_, &w, &h);
