@@ -405,6 +405,17 @@ TEST(ConvertSelfTo, FailureLeavesTheImage) {
     }
 }
 
+// A region converts into an image of the region's size, so buffer and geometry agree.
+TEST(ConvertSelfTo, RegionBecomesTheImage) {
+    ImageData image = MakeSource(F::R8G8B8, {1, 2, 3, 4});
+    ASSERT_TRUE(image.ConvertSelfTo(F::X8R8G8B8, 0, false, 0, 1, 0, 2, 1));
+    EXPECT_EQ(image.Width(), 2);
+    EXPECT_EQ(image.Height(), 1);
+    EXPECT_EQ(image.Pitch(), 16);  // the line size of the whole width
+    EXPECT_EQ(image.GetPixelValue(0, 0), 0xFF000002u);
+    EXPECT_EQ(image.GetPixelValue(1, 0), 0xFF000003u);
+}
+
 TEST(ConvertSelfTo, AttachedBufferStaysTheOwners) {
     std::vector<std::uint8_t> pixels = {0x32, 0x64, 0xC8, 0x00, 0x00, 0x00};
     ImageData view;
