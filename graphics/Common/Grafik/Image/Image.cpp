@@ -337,7 +337,9 @@ std::uint32_t Image::Compress(bool store) {
         DebugPrint("Fehler: Image.Compress Could'nt allocate memory for List.");
         return 0;
     }
-    std::memcpy(list_.get(), list.data(), size);
+    if (size != 0) {
+        std::memcpy(list_.get(), list.data(), size);
+    }
     listSize_ = size;
     return size;
 }
