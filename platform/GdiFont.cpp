@@ -12,6 +12,7 @@ constexpr int kFirst = 32;
 constexpr int kCount = 95;
 
 constexpr const char* kGlyphArt[kCount] = {
+    // 0x20 ' '
     "....."
     "....."
     "....."
@@ -19,7 +20,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "....."
     "....."
-    ".....",  // ' ' 0x20
+    ".....",
+    // 0x21 '!'
     "..#.."
     "..#.."
     "..#.."
@@ -27,7 +29,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "....."
     "..#.."
-    ".....",  // '!' 0x21
+    ".....",
+    // 0x22 '"'
     ".#.#."
     ".#.#."
     "....."
@@ -35,7 +38,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "....."
     "....."
-    ".....",  // '"' 0x22
+    ".....",
+    // 0x23 '#'
     ".#.#."
     ".#.#."
     "#####"
@@ -43,7 +47,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#####"
     ".#.#."
     ".#.#."
-    ".....",  // '#' 0x23
+    ".....",
+    // 0x24 '$'
     "..#.."
     ".####"
     "#.#.."
@@ -51,7 +56,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.#"
     "####."
     "..#.."
-    ".....",  // '$' 0x24
+    ".....",
+    // 0x25 '%'
     "##..."
     "##..#"
     "...#."
@@ -59,7 +65,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     "#..##"
     "...##"
-    ".....",  // '%' 0x25
+    ".....",
+    // 0x26 '&'
     ".##.."
     "#..#."
     "#.#.."
@@ -67,7 +74,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.#"
     "#..#."
     ".##.#"
-    ".....",  // '&' 0x26
+    ".....",
+    // 0x27 '''
     "..#.."
     "..#.."
     "....."
@@ -75,7 +83,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "....."
     "....."
-    ".....",  // ''' 0x27
+    ".....",
+    // 0x28 '('
     "...#."
     "..#.."
     ".#..."
@@ -83,7 +92,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     "..#.."
     "...#."
-    ".....",  // '(' 0x28
+    ".....",
+    // 0x29 ')'
     ".#..."
     "..#.."
     "...#."
@@ -91,7 +101,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "...#."
     "..#.."
     ".#..."
-    ".....",  // ')' 0x29
+    ".....",
+    // 0x2A '*'
     "....."
     "..#.."
     "#.#.#"
@@ -99,7 +110,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.#"
     "..#.."
     "....."
-    ".....",  // '*' 0x2A
+    ".....",
+    // 0x2B '+'
     "....."
     "..#.."
     "..#.."
@@ -107,7 +119,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     "....."
-    ".....",  // '+' 0x2B
+    ".....",
+    // 0x2C ','
     "....."
     "....."
     "....."
@@ -115,7 +128,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "..#.."
     "..#.."
-    ".#...",  // ',' 0x2C
+    ".#...",
+    // 0x2D '-'
     "....."
     "....."
     "....."
@@ -123,7 +137,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "....."
     "....."
-    ".....",  // '-' 0x2D
+    ".....",
+    // 0x2E '.'
     "....."
     "....."
     "....."
@@ -131,7 +146,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     ".##.."
     ".##.."
-    ".....",  // '.' 0x2E
+    ".....",
+    // 0x2F '/'
     "....."
     "....#"
     "...#."
@@ -139,7 +155,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     "#...."
     "....."
-    ".....",  // '/' 0x2F
+    ".....",
+    // 0x30 '0'
     ".###."
     "#...#"
     "#..##"
@@ -147,7 +164,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "##..#"
     "#...#"
     ".###."
-    ".....",  // '0' 0x30
+    ".....",
+    // 0x31 '1'
     "..#.."
     ".##.."
     "..#.."
@@ -155,7 +173,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     ".###."
-    ".....",  // '1' 0x31
+    ".....",
+    // 0x32 '2'
     ".###."
     "#...#"
     "....#"
@@ -163,7 +182,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     ".#..."
     "#####"
-    ".....",  // '2' 0x32
+    ".....",
+    // 0x33 '3'
     "#####"
     "...#."
     "..#.."
@@ -171,7 +191,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....#"
     "#...#"
     ".###."
-    ".....",  // '3' 0x33
+    ".....",
+    // 0x34 '4'
     "...#."
     "..##."
     ".#.#."
@@ -179,7 +200,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#####"
     "...#."
     "...#."
-    ".....",  // '4' 0x34
+    ".....",
+    // 0x35 '5'
     "#####"
     "#...."
     "####."
@@ -187,7 +209,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....#"
     "#...#"
     ".###."
-    ".....",  // '5' 0x35
+    ".....",
+    // 0x36 '6'
     "..##."
     ".#..."
     "#...."
@@ -195,7 +218,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     ".###."
-    ".....",  // '6' 0x36
+    ".....",
+    // 0x37 '7'
     "#####"
     "....#"
     "...#."
@@ -203,7 +227,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     ".#..."
     ".#..."
-    ".....",  // '7' 0x37
+    ".....",
+    // 0x38 '8'
     ".###."
     "#...#"
     "#...#"
@@ -211,7 +236,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     ".###."
-    ".....",  // '8' 0x38
+    ".....",
+    // 0x39 '9'
     ".###."
     "#...#"
     "#...#"
@@ -219,7 +245,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....#"
     "...#."
     ".##.."
-    ".....",  // '9' 0x39
+    ".....",
+    // 0x3A ':'
     "....."
     ".##.."
     ".##.."
@@ -227,7 +254,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".##.."
     ".##.."
     "....."
-    ".....",  // ':' 0x3A
+    ".....",
+    // 0x3B ';'
     "....."
     ".##.."
     ".##.."
@@ -235,7 +263,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".##.."
     ".##.."
     ".#..."
-    ".....",  // ';' 0x3B
+    ".....",
+    // 0x3C '<'
     "...#."
     "..#.."
     ".#..."
@@ -243,7 +272,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     "..#.."
     "...#."
-    ".....",  // '<' 0x3C
+    ".....",
+    // 0x3D '='
     "....."
     "....."
     "#####"
@@ -251,7 +281,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#####"
     "....."
     "....."
-    ".....",  // '=' 0x3D
+    ".....",
+    // 0x3E '>'
     ".#..."
     "..#.."
     "...#."
@@ -259,7 +290,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "...#."
     "..#.."
     ".#..."
-    ".....",  // '>' 0x3E
+    ".....",
+    // 0x3F '?'
     ".###."
     "#...#"
     "....#"
@@ -267,7 +299,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "....."
     "..#.."
-    ".....",  // '?' 0x3F
+    ".....",
+    // 0x40 '@'
     ".###."
     "#...#"
     "....#"
@@ -275,7 +308,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.#"
     "#.#.#"
     ".###."
-    ".....",  // '@' 0x40
+    ".....",
+    // 0x41 'A'
     ".###."
     "#...#"
     "#...#"
@@ -283,7 +317,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     "#...#"
-    ".....",  // 'A' 0x41
+    ".....",
+    // 0x42 'B'
     "####."
     "#...#"
     "#...#"
@@ -291,7 +326,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     "####."
-    ".....",  // 'B' 0x42
+    ".....",
+    // 0x43 'C'
     ".###."
     "#...#"
     "#...."
@@ -299,7 +335,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...."
     "#...#"
     ".###."
-    ".....",  // 'C' 0x43
+    ".....",
+    // 0x44 'D'
     "###.."
     "#..#."
     "#...#"
@@ -307,7 +344,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#..#."
     "###.."
-    ".....",  // 'D' 0x44
+    ".....",
+    // 0x45 'E'
     "#####"
     "#...."
     "#...."
@@ -315,7 +353,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...."
     "#...."
     "#####"
-    ".....",  // 'E' 0x45
+    ".....",
+    // 0x46 'F'
     "#####"
     "#...."
     "#...."
@@ -323,7 +362,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...."
     "#...."
     "#...."
-    ".....",  // 'F' 0x46
+    ".....",
+    // 0x47 'G'
     ".###."
     "#...#"
     "#...."
@@ -331,7 +371,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     ".####"
-    ".....",  // 'G' 0x47
+    ".....",
+    // 0x48 'H'
     "#...#"
     "#...#"
     "#...#"
@@ -339,7 +380,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     "#...#"
-    ".....",  // 'H' 0x48
+    ".....",
+    // 0x49 'I'
     ".###."
     "..#.."
     "..#.."
@@ -347,7 +389,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     ".###."
-    ".....",  // 'I' 0x49
+    ".....",
+    // 0x4A 'J'
     "..###"
     "...#."
     "...#."
@@ -355,7 +398,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "...#."
     "#..#."
     ".##.."
-    ".....",  // 'J' 0x4A
+    ".....",
+    // 0x4B 'K'
     "#...#"
     "#..#."
     "#.#.."
@@ -363,7 +407,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.."
     "#..#."
     "#...#"
-    ".....",  // 'K' 0x4B
+    ".....",
+    // 0x4C 'L'
     "#...."
     "#...."
     "#...."
@@ -371,7 +416,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...."
     "#...."
     "#####"
-    ".....",  // 'L' 0x4C
+    ".....",
+    // 0x4D 'M'
     "#...#"
     "##.##"
     "#.#.#"
@@ -379,7 +425,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     "#...#"
-    ".....",  // 'M' 0x4D
+    ".....",
+    // 0x4E 'N'
     "#...#"
     "#...#"
     "##..#"
@@ -387,7 +434,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#..##"
     "#...#"
     "#...#"
-    ".....",  // 'N' 0x4E
+    ".....",
+    // 0x4F 'O'
     ".###."
     "#...#"
     "#...#"
@@ -395,7 +443,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     ".###."
-    ".....",  // 'O' 0x4F
+    ".....",
+    // 0x50 'P'
     "####."
     "#...#"
     "#...#"
@@ -403,7 +452,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...."
     "#...."
     "#...."
-    ".....",  // 'P' 0x50
+    ".....",
+    // 0x51 'Q'
     ".###."
     "#...#"
     "#...#"
@@ -411,7 +461,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.#"
     "#..#."
     ".##.#"
-    ".....",  // 'Q' 0x51
+    ".....",
+    // 0x52 'R'
     "####."
     "#...#"
     "#...#"
@@ -419,7 +470,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.."
     "#..#."
     "#...#"
-    ".....",  // 'R' 0x52
+    ".....",
+    // 0x53 'S'
     ".####"
     "#...."
     "#...."
@@ -427,7 +479,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....#"
     "....#"
     "####."
-    ".....",  // 'S' 0x53
+    ".....",
+    // 0x54 'T'
     "#####"
     "..#.."
     "..#.."
@@ -435,7 +488,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     "..#.."
-    ".....",  // 'T' 0x54
+    ".....",
+    // 0x55 'U'
     "#...#"
     "#...#"
     "#...#"
@@ -443,7 +497,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     ".###."
-    ".....",  // 'U' 0x55
+    ".....",
+    // 0x56 'V'
     "#...#"
     "#...#"
     "#...#"
@@ -451,7 +506,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     ".#.#."
     "..#.."
-    ".....",  // 'V' 0x56
+    ".....",
+    // 0x57 'W'
     "#...#"
     "#...#"
     "#...#"
@@ -459,7 +515,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.#"
     "#.#.#"
     ".#.#."
-    ".....",  // 'W' 0x57
+    ".....",
+    // 0x58 'X'
     "#...#"
     "#...#"
     ".#.#."
@@ -467,7 +524,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#.#."
     "#...#"
     "#...#"
-    ".....",  // 'X' 0x58
+    ".....",
+    // 0x59 'Y'
     "#...#"
     "#...#"
     ".#.#."
@@ -475,7 +533,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     "..#.."
-    ".....",  // 'Y' 0x59
+    ".....",
+    // 0x5A 'Z'
     "#####"
     "....#"
     "...#."
@@ -483,7 +542,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     "#...."
     "#####"
-    ".....",  // 'Z' 0x5A
+    ".....",
+    // 0x5B '['
     ".###."
     ".#..."
     ".#..."
@@ -491,7 +551,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     ".#..."
     ".###."
-    ".....",  // '[' 0x5B
+    ".....",
+    // 0x5C '\'
     "....."
     "#...."
     ".#..."
@@ -499,7 +560,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "...#."
     "....#"
     "....."
-    ".....",  // '\' 0x5C
+    ".....",
+    // 0x5D ']'
     ".###."
     "...#."
     "...#."
@@ -507,7 +569,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "...#."
     "...#."
     ".###."
-    ".....",  // ']' 0x5D
+    ".....",
+    // 0x5E '^'
     "..#.."
     ".#.#."
     "#...#"
@@ -515,7 +578,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "....."
     "....."
-    ".....",  // '^' 0x5E
+    ".....",
+    // 0x5F '_'
     "....."
     "....."
     "....."
@@ -523,7 +587,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "....."
     "....."
-    "#####",  // '_' 0x5F
+    "#####",
+    // 0x60 '`'
     ".#..."
     "..#.."
     "....."
@@ -531,7 +596,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "....."
     "....."
     "....."
-    ".....",  // '`' 0x60
+    ".....",
+    // 0x61 'a'
     "....."
     "....."
     ".###."
@@ -539,7 +605,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".####"
     "#...#"
     ".####"
-    ".....",  // 'a' 0x61
+    ".....",
+    // 0x62 'b'
     "#...."
     "#...."
     "#.##."
@@ -547,7 +614,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     "####."
-    ".....",  // 'b' 0x62
+    ".....",
+    // 0x63 'c'
     "....."
     "....."
     ".###."
@@ -555,7 +623,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...."
     "#...#"
     ".###."
-    ".....",  // 'c' 0x63
+    ".....",
+    // 0x64 'd'
     "....#"
     "....#"
     ".##.#"
@@ -563,7 +632,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     ".####"
-    ".....",  // 'd' 0x64
+    ".....",
+    // 0x65 'e'
     "....."
     "....."
     ".###."
@@ -571,7 +641,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#####"
     "#...."
     ".###."
-    ".....",  // 'e' 0x65
+    ".....",
+    // 0x66 'f'
     "..##."
     ".#..#"
     ".#..."
@@ -579,7 +650,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     ".#..."
     ".#..."
-    ".....",  // 'f' 0x66
+    ".....",
+    // 0x67 'g'
     "....."
     "....."
     ".####"
@@ -587,7 +659,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     ".####"
     "....#"
-    ".###.",  // 'g' 0x67
+    ".###.",
+    // 0x68 'h'
     "#...."
     "#...."
     "#.##."
@@ -595,7 +668,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     "#...#"
-    ".....",  // 'h' 0x68
+    ".....",
+    // 0x69 'i'
     "..#.."
     "....."
     ".##.."
@@ -603,7 +677,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     ".###."
-    ".....",  // 'i' 0x69
+    ".....",
+    // 0x6A 'j'
     "...#."
     "....."
     "..##."
@@ -611,7 +686,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "...#."
     "...#."
     "#..#."
-    ".##..",  // 'j' 0x6A
+    ".##..",
+    // 0x6B 'k'
     "#...."
     "#...."
     "#..#."
@@ -619,7 +695,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "##..."
     "#.#.."
     "#..#."
-    ".....",  // 'k' 0x6B
+    ".....",
+    // 0x6C 'l'
     ".##.."
     "..#.."
     "..#.."
@@ -627,7 +704,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     ".###."
-    ".....",  // 'l' 0x6C
+    ".....",
+    // 0x6D 'm'
     "....."
     "....."
     "##.#."
@@ -635,7 +713,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.#"
     "#...#"
     "#...#"
-    ".....",  // 'm' 0x6D
+    ".....",
+    // 0x6E 'n'
     "....."
     "....."
     "#.##."
@@ -643,7 +722,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     "#...#"
-    ".....",  // 'n' 0x6E
+    ".....",
+    // 0x6F 'o'
     "....."
     "....."
     ".###."
@@ -651,7 +731,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#...#"
     ".###."
-    ".....",  // 'o' 0x6F
+    ".....",
+    // 0x70 'p'
     "....."
     "....."
     "####."
@@ -659,7 +740,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "####."
     "#...."
-    "#....",  // 'p' 0x70
+    "#....",
+    // 0x71 'q'
     "....."
     "....."
     ".####"
@@ -667,7 +749,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     ".####"
     "....#"
-    "....#",  // 'q' 0x71
+    "....#",
+    // 0x72 'r'
     "....."
     "....."
     "#.##."
@@ -675,7 +758,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...."
     "#...."
     "#...."
-    ".....",  // 'r' 0x72
+    ".....",
+    // 0x73 's'
     "....."
     "....."
     ".####"
@@ -683,7 +767,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".###."
     "....#"
     "####."
-    ".....",  // 's' 0x73
+    ".....",
+    // 0x74 't'
     ".#..."
     ".#..."
     "###.."
@@ -691,7 +776,8 @@ constexpr const char* kGlyphArt[kCount] = {
     ".#..."
     ".#..#"
     "..##."
-    ".....",  // 't' 0x74
+    ".....",
+    // 0x75 'u'
     "....."
     "....."
     "#...#"
@@ -699,7 +785,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     "#..##"
     ".##.#"
-    ".....",  // 'u' 0x75
+    ".....",
+    // 0x76 'v'
     "....."
     "....."
     "#...#"
@@ -707,7 +794,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     ".#.#."
     "..#.."
-    ".....",  // 'v' 0x76
+    ".....",
+    // 0x77 'w'
     "....."
     "....."
     "#...#"
@@ -715,7 +803,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#.#.#"
     "#.#.#"
     ".#.#."
-    ".....",  // 'w' 0x77
+    ".....",
+    // 0x78 'x'
     "....."
     "....."
     "#...#"
@@ -723,7 +812,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     ".#.#."
     "#...#"
-    ".....",  // 'x' 0x78
+    ".....",
+    // 0x79 'y'
     "....."
     "....."
     "#...#"
@@ -731,7 +821,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "#...#"
     ".####"
     "....#"
-    ".###.",  // 'y' 0x79
+    ".###.",
+    // 0x7A 'z'
     "....."
     "....."
     "#####"
@@ -739,7 +830,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     ".#..."
     "#####"
-    ".....",  // 'z' 0x7A
+    ".....",
+    // 0x7B '{'
     "...#."
     "..#.."
     "..#.."
@@ -747,7 +839,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     "...#."
-    ".....",  // '{' 0x7B
+    ".....",
+    // 0x7C '|'
     "..#.."
     "..#.."
     "..#.."
@@ -755,7 +848,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     "..#.."
-    ".....",  // '|' 0x7C
+    ".....",
+    // 0x7D '}'
     ".#..."
     "..#.."
     "..#.."
@@ -763,7 +857,8 @@ constexpr const char* kGlyphArt[kCount] = {
     "..#.."
     "..#.."
     ".#..."
-    ".....",  // '}' 0x7D
+    ".....",
+    // 0x7E '~'
     "....."
     "....."
     ".#..."
@@ -771,7 +866,7 @@ constexpr const char* kGlyphArt[kCount] = {
     "...#."
     "....."
     "....."
-    ".....",  // '~' 0x7E
+    ".....",
 };
 
 constexpr const char* kBoxArt =
@@ -783,6 +878,27 @@ constexpr const char* kBoxArt =
     "#...#"
     "#####"
     ".....";
+
+// Every glyph is exactly eight rows of five '#' or '.'.
+constexpr bool WellFormed(const char* art) {
+    int length = 0;
+    for (; art[length] != '\0'; ++length) {
+        if (art[length] != '#' && art[length] != '.') {
+            return false;
+        }
+    }
+    return length == kGlyphRows * kGlyphColumns;
+}
+
+constexpr bool AllWellFormed() {
+    for (const char* art : kGlyphArt) {
+        if (!WellFormed(art)) {
+            return false;
+        }
+    }
+    return WellFormed(kBoxArt);
+}
+static_assert(AllWellFormed(), "a glyph of the GUI font is not 8 rows of 5 pixels");
 
 constexpr GlyphRows Parse(const char* art) {
     GlyphRows rows{};
