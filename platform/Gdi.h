@@ -8,8 +8,8 @@
 // must never have had a window surface. The next GDI call that has to show something creates
 // the renderer again.
 //
-// Text is drawn with the built-in default GUI font (6 x 10 pixel cells, printable ASCII; other
-// bytes show as a box), single line.
+// Text is drawn with the built-in default GUI font (6 x 10 pixel cells, printable ASCII and the
+// German letters of ISO-8859-1; other bytes show as a box), single line.
 #pragma once
 
 #include <cstdint>

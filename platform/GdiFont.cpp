@@ -1,9 +1,11 @@
 // The built-in default GUI font of the GDI stand-in: our own 5 x 7 pixel letters (with one row
 // for descenders) for printable ASCII, drawn as text grids so they can be reviewed. Each glyph
-// is eight rows of five columns, '#' set. Bytes outside 32-126 draw as a box.
+// is eight rows of five columns, '#' set. Besides 32-126 there are the German letters of
+// ISO-8859-1; other bytes draw as a box.
 #include "platform/GdiFont.h"
 
 #include <array>
+#include <iterator>
 
 namespace Platform::Detail {
 namespace {
@@ -869,6 +871,77 @@ constexpr const char* kGlyphArt[kCount] = {
     ".....",
 };
 
+// The German letters of the engine's own messages (ISO-8859-1).
+struct ExtraGlyph {
+    unsigned char code;
+    const char* art;
+};
+constexpr ExtraGlyph kExtraArt[] = {
+    {0xC4,
+     ".#.#."
+     ".###."
+     "#...#"
+     "#...#"
+     "#####"
+     "#...#"
+     "#...#"
+     "....."},
+    {0xD6,
+     ".#.#."
+     ".###."
+     "#...#"
+     "#...#"
+     "#...#"
+     "#...#"
+     ".###."
+     "....."},
+    {0xDC,
+     ".#.#."
+     "....."
+     "#...#"
+     "#...#"
+     "#...#"
+     "#...#"
+     ".###."
+     "....."},
+    {0xDF,
+     ".##.."
+     "#..#."
+     "#..#."
+     "#.##."
+     "#...#"
+     "#...#"
+     "#.##."
+     "....."},
+    {0xE4,
+     ".#.#."
+     "....."
+     ".###."
+     "....#"
+     ".####"
+     "#...#"
+     ".####"
+     "....."},
+    {0xF6,
+     ".#.#."
+     "....."
+     ".###."
+     "#...#"
+     "#...#"
+     "#...#"
+     ".###."
+     "....."},
+    {0xFC,
+     ".#.#."
+     "....."
+     "#...#"
+     "#...#"
+     "#...#"
+     "#..##"
+     ".##.#"
+     "....."},
+};
+
 constexpr const char* kBoxArt =
     "#####"
     "#...#"
@@ -893,6 +966,11 @@ constexpr bool WellFormed(const char* art) {
 constexpr bool AllWellFormed() {
     for (const char* art : kGlyphArt) {
         if (!WellFormed(art)) {
+            return false;
+        }
+    }
+    for (const ExtraGlyph& extra : kExtraArt) {
+        if (!WellFormed(extra.art)) {
             return false;
         }
     }
@@ -925,10 +1003,25 @@ constexpr std::array<GlyphRows, kCount> ParseAll() {
 constexpr std::array<GlyphRows, kCount> kGlyphs = ParseAll();
 constexpr GlyphRows kBox = Parse(kBoxArt);
 
+constexpr std::array<GlyphRows, std::size(kExtraArt)> ParseExtras() {
+    std::array<GlyphRows, std::size(kExtraArt)> glyphs{};
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        glyphs[i] = Parse(kExtraArt[i].art);
+    }
+    return glyphs;
+}
+
+constexpr std::array<GlyphRows, std::size(kExtraArt)> kExtras = ParseExtras();
+
 }  // namespace
 
 const GlyphRows& Glyph(unsigned char character) {
     if (character < kFirst || character >= kFirst + kCount) {
+        for (std::size_t i = 0; i < kExtras.size(); ++i) {
+            if (kExtraArt[i].code == character) {
+                return kExtras[i];
+            }
+        }
         return kBox;
     }
     return kGlyphs[character - kFirst];
