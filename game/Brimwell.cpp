@@ -1,16 +1,20 @@
 #include "game/Brimwell.h"
 
+#include "core/DebugOutput.h"
+#include "core/Environment.h"
 #include "game/GSMenu.h"
 #include "game/Random.h"
 #include "plugins/contracts/XInput.h"
 
-CBrimwell::CBrimwell(std::uint32_t seed) {
+CBrimwell::CBrimwell(std::uint32_t seed) : world_([this] { return TopState(); }) {
     Skyrend::SetGameContext(this);
     SetDataFolder(kAssetProject, "");
     Skyrend::SeedRandom(seed);
+    Tamb::Service::GlobalEnvironment().SetService(Skyrend::IWorldView::kServiceName, &world_);
 }
 
 CBrimwell::~CBrimwell() {
+    Tamb::Service::GlobalEnvironment().RemoveService(Skyrend::IWorldView::kServiceName);
     if (Skyrend::GameContext() == this) {
         Skyrend::SetGameContext(nullptr);
     }
@@ -41,4 +45,32 @@ void CBrimwell::Step() {
     if (KeyPressed(Vantor::Keys::kEscape)) {
         RequestQuit(0);
     }
+}
+
+void CBrimwell::LoadPlugins() {
+    CXFrameApp2d::LoadPlugins();
+    // The tape stands in for the input component the framework loaded; the "Input" service
+    // stays the real one.
+    if (tape_ != nullptr && input_ != tape_.get()) {
+        tape_->Attach(input_);
+        input_ = tape_.get();
+    }
+}
+
+void CBrimwell::UnloadPlugins() {
+    if (tape_ != nullptr && input_ == tape_.get()) {
+        input_ = tape_->Inner();
+        tape_->Attach(nullptr);
+        if (tape_->GetMode() == Skyrend::TapeInput::Mode::Record && !recordPath_.empty() &&
+            !tape_->Tape().Save(recordPath_, tapeError_)) {
+            DebugError("CBrimwell::UnloadPlugins %s", tapeError_.c_str());
+        }
+    }
+    CXFrameApp2d::UnloadPlugins();
+}
+
+void CBrimwell::SetInputTape(std::unique_ptr<Skyrend::TapeInput> tape,
+                             const std::string& recordPath) {
+    tape_ = std::move(tape);
+    recordPath_ = recordPath;
 }

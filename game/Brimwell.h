@@ -1,12 +1,20 @@
 // CBrimwell: Skyrend's application. Loads "Skyrend.assetproject", seeds the random generator,
 // starts with the title menu and draws the state stack on a black screen. It is also the game
-// context the states and units reach their assets, input and sound through.
+// context the states and units reach their assets, input and sound through, and it publishes
+// the read-only world view "Skyrend.World" (WorldView.h) while it exists.
+//
+// For reproducible runs an input tape (InputTape.h) can be put between the engine and the
+// loaded input component; it is attached when the plug-ins load and saved (when recording)
+// when they unload.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/XFrameApp2d.h"
 #include "game/GameContext.h"
+#include "game/GameWorld.h"
+#include "game/InputTape.h"
 
 class CBrimwell : public Tamb::Gamebase::CXFrameApp2d, public Skyrend::IGameContext {
 public:
@@ -21,6 +29,19 @@ public:
     void Render(Vantor::X2dRenderer* renderer) override;
     void FrameUpdate(float elapsed) override;
     void Step() override;
+    void LoadPlugins() override;
+    void UnloadPlugins() override;
+
+    // Replays or records the input through `tape` from the next plug-in load on. A recording
+    // is written to `recordPath` when the input unloads.
+    void SetInputTape(std::unique_ptr<Skyrend::TapeInput> tape, const std::string& recordPath);
+    // False when a recording could not be written (the message is in `error`).
+    bool TapeSaved(std::string& error) const {
+        error = tapeError_;
+        return tapeError_.empty();
+    }
+
+    const Skyrend::IWorldView& World() const { return world_; }
 
     // IGameContext
     Vantor::ImageSection Section(const std::string& name) const override {
@@ -35,4 +56,10 @@ public:
     Vantor::XInput* Input() const override { return GetInput(); }
     Vantor::XSound* SoundPlayer() const override { return GetSound(); }
     Tamb::IEventQueue& Queue() override { return queue_; }
+
+private:
+    Skyrend::GameWorld world_;
+    std::unique_ptr<Skyrend::TapeInput> tape_;
+    std::string recordPath_;
+    std::string tapeError_;
 };

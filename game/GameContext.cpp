@@ -54,7 +54,11 @@ void IGameContext::StopSound(const std::string& name) {
 }
 
 void IGameContext::Post(const std::string& event, const std::string& text) {
-    Queue().PostEvent(event, text, 0, 0, 0, 0);
+    if (text.empty()) {
+        Queue().PostEvent(event, 0, 0, 0, 0);
+    } else {
+        Queue().PostEvent(event, text, 0, 0, 0, 0);
+    }
 }
 
 }  // namespace Skyrend

@@ -33,14 +33,18 @@ public:
     virtual Vantor::XSound* SoundPlayer() const = 0;
     virtual Tamb::IEventQueue& Queue() = 0;
 
-    bool KeyHeld(int key) const;
-    bool KeyPressed(int key) const;
-    Platform::POINT Mouse() const;
-    void PlaySound(const std::string& name);
-    void StartSound(const std::string& name);
-    void StopSound(const std::string& name);
-    // Queues a global event with four zero integers.
-    void Post(const std::string& event, const std::string& text = {});
+    // Through the input and sound components and the queue above; tests replace them.
+    virtual bool KeyHeld(int key) const;
+    virtual bool KeyPressed(int key) const;
+    virtual Platform::POINT Mouse() const;
+    // Plays once (second argument 0).
+    virtual void PlaySound(const std::string& name);
+    // Starts and stops a looping sound.
+    virtual void StartSound(const std::string& name);
+    virtual void StopSound(const std::string& name);
+    // Queues a global event with four zero integers and the text, if any.
+    virtual void Post(const std::string& event, const std::string& text);
+    void Post(const std::string& event) { Post(event, std::string()); }
 };
 
 // The context in use; none before the application exists.

@@ -78,10 +78,30 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
             if (!value(options.input)) {
                 return false;
             }
+        } else if (option == "--demo") {
+            options.demo = true;
+        } else if (option == "--report") {
+            options.report = true;
+        } else if (option == "--record") {
+            if (!value(options.record)) {
+                return false;
+            }
+        } else if (option == "--replay") {
+            if (!value(options.replay)) {
+                return false;
+            }
         } else {
             error = "unknown option " + option + " (try --help)";
             return false;
         }
+    }
+    if (options.demo && !options.input.empty()) {
+        error = "--demo and --input both choose the input; give one of them";
+        return false;
+    }
+    if (!options.record.empty() && !options.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
     }
     return true;
 }
@@ -101,6 +121,12 @@ std::string GameOptionsHelp() {
            "  --shot-prefix P    screenshot files are P<frame>.tga (default: frame)\n"
            "  --renderer R       accelerated (default) or basic (software)\n"
            "  --input LIB        use another input plug-in, by file name\n"
+           "  --demo             the demo pilot plays by itself (input plug-in ctldemo)\n"
+           "  --record FILE      write the input the game reads, frame by frame, to FILE\n"
+           "  --replay FILE      play the input recorded in FILE instead of the devices;\n"
+           "                     exact with the same --seed and --fixed-clock\n"
+           "  --report           print a line per game start, score change, game over and\n"
+           "                     return to the title, with the frame number\n"
            "  --help             show this text\n"
            "\n"
            "Files (configuration, screenshots, log) live in the program's folder.\n";

@@ -1,5 +1,6 @@
 // The command-line options of Skyrend. None of them changes the game when not given; together
-// they make a run reproducible: a fixed seed, a fixed clock, a frame limit and screenshots.
+// they make a run reproducible: a fixed seed, a fixed clock, a frame limit, an input tape to
+// record or replay, screenshots, the demo pilot and a report of the run on stdout.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,10 @@ struct GameOptions {
     std::string shotPrefix = "frame";    // --shot-prefix NAME: files NAME<frame>.tga
     std::string renderer;                // --renderer accelerated|basic
     std::string input;                   // --input LIBRARY (an input plug-in by file name)
+    bool demo = false;                   // --demo: the demo pilot (ctldemo) plays
+    std::string record;                  // --record FILE: write the input read per frame
+    std::string replay;                  // --replay FILE: read the input from a recording
+    bool report = false;                 // --report: a line per state change and score
 };
 
 // Parses the arguments after the program name. False with a message for a wrong option.

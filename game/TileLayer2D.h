@@ -50,7 +50,16 @@ public:
         return scratchTile_;
     }
 
-    virtual const T& Tile(int x, int y) const { return const_cast<TileLayer2D*>(this)->Tile(x, y); }
+    virtual const T& Tile(int x, int y) const {
+        if (!cells_.empty() && width_ != 0 && height_ != 0) {
+            Wrap(x, y);
+            if (Inside(x, y)) {
+                return cells_[Index(x, y)];
+            }
+        }
+        scratchTile_ = defaultTile_;
+        return scratchTile_;
+    }
 
     virtual void Resize(int width, int height) {
         if (width < 1 || height < 1 || (width == width_ && height == height_)) {
@@ -93,7 +102,7 @@ private:
     }
 
     T defaultTile_{};
-    T scratchTile_{};
+    mutable T scratchTile_{};  // reads outside the grid hand out a copy of the default
     int width_ = 0;
     int height_ = 0;
     bool wrapX_ = false;

@@ -9,6 +9,31 @@
 #include "core/AppPath.h"
 #include "game/Brimwell.h"
 #include "game/GameOptions.h"
+#include "game/InputTape.h"
+
+namespace {
+
+// The tape the options ask for, or none; false with a message when it cannot be used.
+bool MakeTape(const Skyrend::GameOptions& options, std::unique_ptr<Skyrend::TapeInput>& tape,
+              std::string& error) {
+    using Skyrend::TapeInput;
+    if (!options.replay.empty()) {
+        Skyrend::InputTape recording;
+        if (!recording.Load(options.replay, error)) {
+            return false;
+        }
+        tape = std::make_unique<TapeInput>(TapeInput::Mode::Replay, std::move(recording));
+    } else if (!options.record.empty()) {
+        // Written once now, so an unwritable file is reported before the game starts.
+        if (!Skyrend::InputTape().Save(options.record, error)) {
+            return false;
+        }
+        tape = std::make_unique<TapeInput>(TapeInput::Mode::Record, Skyrend::InputTape());
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -22,6 +47,11 @@ int main(int argc, char** argv) {
         std::fputs(Skyrend::GameOptionsHelp().c_str(), stdout);
         return 0;
     }
+    std::unique_ptr<Skyrend::TapeInput> tape;
+    if (!MakeTape(options, tape, error)) {
+        std::fprintf(stderr, "Skyrend: %s\n", error.c_str());
+        return 2;
+    }
 
     std::unique_ptr<Tamb::Gamebase::ManualFrameClock> clock;
     if (options.fixedClock) {
@@ -29,18 +59,29 @@ int main(int argc, char** argv) {
     }
 
     CBrimwell app(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
-    if (!options.input.empty()) {
+    if (options.demo) {
+        app.SetInputLibrary("ctldemo.dll");
+    } else if (!options.input.empty()) {
         app.SetInputLibrary(options.input);
+    }
+    if (tape != nullptr) {
+        app.SetInputTape(std::move(tape), options.record);
     }
     if (options.renderer == "basic") {
         app.SetAccelerated(false);
     }
+    Skyrend::RunReport report(stdout);
     app.SetFrameHook([&](std::uint64_t frame) {
+        if (options.report) {
+            report.Observe(frame, app.World());
+        }
         if (options.shotFrames.count(frame) != 0) {
             const std::string file = AppPath("%s%llu.tga", options.shotPrefix.c_str(),
                                              static_cast<unsigned long long>(frame));
             if (app.SaveScreenshot(file)) {
                 std::printf("Screenshot %s\n", file.c_str());
+            } else {
+                std::fprintf(stderr, "Skyrend: could not save %s\n", file.c_str());
             }
         }
         if (clock) {
@@ -51,10 +92,21 @@ int main(int argc, char** argv) {
         }
     });
 
-    if (!app.Create(0, 640, 480, 16, "Skyrend", 0, 106, 0)) {
+    if (!app.Create(0x10480000, 640, 480, 16, "Skyrend", 0, 106, 0)) {
         std::fprintf(stderr, "Skyrend: no renderer could be started (see the debug output)\n");
     }
+    if (options.report && app.GetRenderer() != nullptr) {
+        std::printf("renderer: %s (%s)\n",
+                    app.GetRenderer()->IsAccelerated() ? "accelerated" : "basic",
+                    app.GetRenderer()->GetRendererName());
+    }
     const int exitCode = app.Run();
+    if (options.report) {
+        report.Finish(app.FrameCount());
+    }
+    if (!app.TapeSaved(error)) {
+        std::fprintf(stderr, "Skyrend: %s\n", error.c_str());
+    }
     std::fflush(stdout);
     return exitCode;
 }
