@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/views/ColourMath.h"
+#include "graphics/views/PixelSimd.h"
 
 namespace Tamb::Graphic::Detail {
 namespace {
@@ -28,12 +29,20 @@ inline void Store(std::uint8_t* p, T v) {
     std::memcpy(p, &v, sizeof(T));
 }
 
+// True when the two byte ranges do not overlap (the vector paths need that).
+inline bool Apart(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    const auto ai = reinterpret_cast<std::uintptr_t>(a);
+    const auto bi = reinterpret_cast<std::uintptr_t>(b);
+    return ai + n <= bi || bi + n <= ai;
+}
+
 // ---- 16-bit layouts: 555 and 565 ----
 
 template <int RBits, int GBits>
 struct Word {
     using T = std::uint16_t;
     static constexpr int kSize = 2;
+    static constexpr int kGreenBits = GBits;
     static constexpr int kBShift = 0;
     static constexpr int kGShift = 5;
     static constexpr int kRShift = 5 + GBits;
@@ -157,8 +166,16 @@ void CopyPixelMaskedT(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, 
 
 template <typename L>
 void CopyRowT(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, int sx, int w) {
-    std::memmove(dstRow + L::kSize * dx, srcRow + L::kSize * sx,
-                 static_cast<std::size_t>(w) * L::kSize);
+    std::uint8_t* d = dstRow + L::kSize * dx;
+    const std::uint8_t* s = srcRow + L::kSize * sx;
+    const std::size_t n = static_cast<std::size_t>(w) * L::kSize;
+    const auto di = reinterpret_cast<std::uintptr_t>(d);
+    const auto si = reinterpret_cast<std::uintptr_t>(s);
+    if (di + n <= si || si + n <= di) {
+        CopyBytes(d, s, n);
+    } else {
+        std::memmove(d, s, n);
+    }
 }
 
 void FillSpan16(std::uint8_t* row, int x1, int x2, std::uint32_t v) {
@@ -190,7 +207,11 @@ void CopyRowKeyed16(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, in
     if (d == s) {
         return;
     }
-    for (int i = 0; i < w; ++i) {
+    int i = 0;
+    if (Apart(dstRow + 2 * dx, srcRow + 2 * sx, static_cast<std::size_t>(w) * 2)) {
+        i = CopyRowKeyed16Simd(dstRow + 2 * dx, srcRow + 2 * sx, w, k);
+    }
+    for (; i < w; ++i) {
         const std::uint16_t v = s[i];
         d[i] = v != k ? v : d[i];
     }
@@ -203,7 +224,11 @@ void CopyRowKeyed32(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, in
     if (d == s) {
         return;
     }
-    for (int i = 0; i < w; ++i) {
+    int i = 0;
+    if (Apart(dstRow + 4 * dx, srcRow + 4 * sx, static_cast<std::size_t>(w) * 4)) {
+        i = CopyRowKeyed32Simd(dstRow + 4 * dx, srcRow + 4 * sx, w, key);
+    }
+    for (; i < w; ++i) {
         const std::uint32_t v = s[i];
         d[i] = v != key ? v : d[i];
     }
@@ -246,7 +271,13 @@ void BlendAreaWord(const BlitRect& area, int alpha) {
     for (int y = 0; y < area.h; ++y) {
         auto* d = reinterpret_cast<Pixel16*>(area.dst + y * area.dstPitch);
         const auto* s = reinterpret_cast<const Pixel16*>(area.src + y * area.srcPitch);
-        for (int x = 0; x < area.w; ++x) {
+        // Rows of one view may overlap; the vector path only runs on separate ones.
+        int x = 0;
+        if (Apart(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, 2 * area.w)) {
+            x = BlendRow16<L::kGreenBits>(area.dst + y * area.dstPitch,
+                                          area.src + y * area.srcPitch, area.w, a);
+        }
+        for (; x < area.w; ++x) {
             d[x] = static_cast<std::uint16_t>(L::Mix(s[x], d[x], a));
         }
     }
@@ -316,7 +347,11 @@ void BlendArea32(const BlitRect& area, int alpha) {
     for (int y = 0; y < area.h; ++y) {
         auto* d = reinterpret_cast<Pixel32*>(area.dst + y * area.dstPitch);
         const auto* s = reinterpret_cast<const Pixel32*>(area.src + y * area.srcPitch);
-        for (int x = 0; x < area.w; ++x) {
+        int x = 0;
+        if (Apart(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, 4 * area.w)) {
+            x = BlendRow32(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, area.w, a);
+        }
+        for (; x < area.w; ++x) {
             d[x] = MixBytes(s[x], d[x], a);
         }
     }

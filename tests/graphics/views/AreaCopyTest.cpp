@@ -133,6 +133,61 @@ TEST(AreaCopyTest, AlphaCopyEdgesAndArithmetic) {
     }
 }
 
+// Rows wide enough for the vector paths, with a ragged end, against the per-channel rule.
+TEST(AreaCopyTest, WideRowsMatchThePixelRules) {
+    std::mt19937 random(99);
+    for (ImageFormat format : {ImageFormat::R5G6B5, ImageFormat::X1R5G5B5, ImageFormat::X8R8G8B8}) {
+        const int w = 37, h = 3;
+        ContextDescriptor source = MakeView(w, h, format);
+        ContextDescriptor background = MakeView(w, h, format);
+        for (int i = 0; i < source.Pitch() * h; ++i) {
+            source.Data()[i] = static_cast<std::uint8_t>(random());
+            background.Data()[i] = static_cast<std::uint8_t>(random());
+        }
+        const bool words = format != ImageFormat::X8R8G8B8;
+        const int greenBits = format == ImageFormat::R5G6B5 ? 6 : 5;
+        for (int alpha : {1, 100, 254}) {
+            ContextDescriptor target(background);
+            ContextDescriptor(source).CopyAreaAlpha(0, 0, w, h, 0, 0, alpha, &target);
+            const auto a = static_cast<std::uint32_t>(alpha);
+            const auto mix = [a](std::uint32_t x, std::uint32_t y) {
+                return (a * x + (255 - a) * y) / 255;
+            };
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t sv = source.GetDirectPixel(x, y);
+                    const std::uint32_t tv = background.GetDirectPixel(x, y);
+                    std::uint32_t expected = 0;
+                    if (words) {
+                        const int rs = 5 + greenBits;
+                        const std::uint32_t gm = (1u << greenBits) - 1;
+                        expected = (mix((sv >> rs) & 31, (tv >> rs) & 31) << rs) |
+                                   (mix((sv >> 5) & gm, (tv >> 5) & gm) << 5) |
+                                   mix(sv & 31, tv & 31);
+                    } else {
+                        expected = tv & 0xFF000000u;
+                        for (int shift = 0; shift < 24; shift += 8) {
+                            expected |= mix((sv >> shift) & 0xFF, (tv >> shift) & 0xFF) << shift;
+                        }
+                    }
+                    ASSERT_EQ(target.GetDirectPixel(x, y), expected)
+                        << static_cast<int>(format) << " alpha " << alpha << " at " << x;
+                }
+            }
+        }
+        ContextDescriptor keyed(background);
+        const std::uint32_t key = source.GetPixel(9, 1);
+        ContextDescriptor(source).CopyAreaKeyed(0, 0, w, h, 0, 0, key, &keyed);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t sv = source.GetDirectPixel(x, y);
+                const bool hole = sv == source.NativeColour(key);
+                ASSERT_EQ(keyed.GetDirectPixel(x, y), hole ? background.GetDirectPixel(x, y) : sv);
+            }
+        }
+    }
+}
+
 TEST(AreaCopyTest, AlphaCopyKeepsFourthByteOn32Bits) {
     ContextDescriptor source = MakeView(1, 1, ImageFormat::X8R8G8B8);
     source.PutDirectPixel(0, 0, 0x00FF0000);

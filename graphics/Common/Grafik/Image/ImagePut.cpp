@@ -14,6 +14,7 @@
 #include "graphics/Common/Grafik/Image/Image.h"
 #include "graphics/Palette.h"
 #include "graphics/pages/GFXPage.h"
+#include "graphics/views/PixelSimd.h"
 
 namespace Tamb::Graphic {
 
@@ -269,9 +270,9 @@ void ImagePainter::Transparent(const Image& image, const GFXPage& page, const Vi
 void ImagePainter::Compressed(const Image& image, const GFXPage& page, const Visible& v) {
     const int bpp = BytesOf(image.depth_);
     WalkRuns(image, v, [&](int row, int from, int to) {
-        std::memcpy(PageRow(page, v.py + row) + (v.px + from) * bpp,
-                    ImageRow(image, row) + static_cast<std::ptrdiff_t>(from) * bpp,
-                    static_cast<std::size_t>(to - from) * bpp);
+        Detail::CopyBytes(PageRow(page, v.py + row) + (v.px + from) * bpp,
+                          ImageRow(image, row) + static_cast<std::ptrdiff_t>(from) * bpp,
+                          static_cast<std::size_t>(to - from) * bpp);
     });
 }
 
