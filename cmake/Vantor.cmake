@@ -32,7 +32,12 @@ function(vantor_add_plugin name)
                                            LIBRARY_OUTPUT_DIRECTORY ${VANTOR_RUNTIME_DIR})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  # The sanitizer runtime lives in the executable, so plug-ins may only be checked for
+  # undefined symbols in normal builds.
+  if(NOT VANTOR_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(GLOBAL APPEND PROPERTY VANTOR_PLUGINS ${name})
 endfunction()
 
