@@ -455,7 +455,10 @@ bool XML::ParseTag(std::string_view tag) {
     std::unique_ptr<XMLElement> element;
     if (!closesOpen) {
         element = std::make_unique<XMLElement>(std::string(name));
-        element->attributes_.reserve(attributes.size());
+        keys_.clear();
+        if (!attributes.empty()) {
+            element->attributes_.reserve(tag.size() - name.size() + 8 * attributes.size());
+        }
     }
     for (const AttributeSpan& span : attributes) {
         const std::size_t equals = tag.find('=', span.begin);
@@ -472,10 +475,22 @@ bool XML::ParseTag(std::string_view tag) {
         }
         const std::string_view key = StripQuotes(tag.substr(span.begin, equals - span.begin));
         const std::string_view value = StripQuotes(tag.substr(equals + 1, span.end - equals - 1));
-        if (!HasSpecialChar(value)) {
-            element->SetEscapedAttribute(key, std::string(value));
+        // Repeated names are found on the tag text, so new names append without a search.
+        bool repeated = false;
+        for (const std::string_view seen : keys_) {
+            if (seen == key) {
+                repeated = true;
+                break;
+            }
+        }
+        keys_.push_back(key);
+        const std::string stored =
+            HasSpecialChar(value) ? EscapeEntities(UnescapeEntities(value)) : std::string();
+        const std::string_view escaped = stored.empty() ? value : std::string_view(stored);
+        if (repeated) {
+            element->SetEscapedAttribute(key, escaped);
         } else {
-            element->SetAttribute(key, UnescapeEntities(value));
+            element->AppendEscapedAttribute(key, escaped);
         }
     }
     if (quote != 0) {

@@ -93,7 +93,8 @@ private:
     int loadDepth_ = 0;
     bool schemaMode_ = false;
     std::string pending_;
-    std::vector<AttributeSpan> spans_;  // reused by every tag
+    std::vector<AttributeSpan> spans_;    // reused by every tag
+    std::vector<std::string_view> keys_;  // attribute names of the current tag
     std::vector<std::string> comments_;
 };
 

@@ -172,7 +172,8 @@ XMLElement::XMLElement(const XMLElement& other)
       cdata_(other.cdata_),
       parent_(other.parent_),
       index_(other.index_),
-      attributes_(other.attributes_) {
+      attributes_(other.attributes_),
+      attributeCount_(other.attributeCount_) {
     for (const auto& child : other.children_) {
         AddChild(child->Clone(true));
     }
@@ -194,6 +195,7 @@ XMLElement& XMLElement::operator=(const XMLElement& other) {
     cdata_ = other.cdata_;
     ClearChildren();
     attributes_ = other.attributes_;
+    attributeCount_ = other.attributeCount_;
     for (auto& clone : clones) {
         AddChild(std::move(clone));
     }
@@ -270,8 +272,26 @@ void XMLElement::SetCDATA(std::string_view text) {
     cdata_ = true;
 }
 
+bool XMLElement::NextAttribute(std::size_t& at, std::string_view& name,
+                               std::string_view& value) const {
+    if (at >= attributes_.size()) {
+        return false;
+    }
+    std::uint32_t length = 0;
+    std::memcpy(&length, attributes_.data() + at, sizeof length);
+    name = std::string_view(attributes_.data() + at + 4, length);
+    at += 4 + length;
+    std::memcpy(&length, attributes_.data() + at, sizeof length);
+    value = std::string_view(attributes_.data() + at + 4, length);
+    at += 4 + length;
+    return true;
+}
+
 std::string XMLElement::Attribute(std::string_view name) const {
-    for (const auto& [key, value] : attributes_) {
+    std::size_t at = 0;
+    std::string_view key;
+    std::string_view value;
+    while (NextAttribute(at, key, value)) {
         if (key == name) {
             return UnescapeEntities(value);
         }
@@ -280,8 +300,11 @@ std::string XMLElement::Attribute(std::string_view name) const {
 }
 
 bool XMLElement::HasAttribute(std::string_view name) const {
-    for (const auto& attribute : attributes_) {
-        if (attribute.first == name) {
+    std::size_t at = 0;
+    std::string_view key;
+    std::string_view value;
+    while (NextAttribute(at, key, value)) {
+        if (key == name) {
             return true;
         }
     }
@@ -289,25 +312,70 @@ bool XMLElement::HasAttribute(std::string_view name) const {
 }
 
 std::string XMLElement::AttributeName(std::size_t index) const {
-    return index < attributes_.size() ? attributes_[index].first : std::string();
+    std::size_t at = 0;
+    std::string_view key;
+    std::string_view value;
+    for (std::size_t i = 0; NextAttribute(at, key, value); ++i) {
+        if (i == index) {
+            return std::string(key);
+        }
+    }
+    return {};
 }
 
 std::string XMLElement::AttributeValue(std::size_t index) const {
-    return index < attributes_.size() ? UnescapeEntities(attributes_[index].second) : std::string();
+    std::size_t at = 0;
+    std::string_view key;
+    std::string_view value;
+    for (std::size_t i = 0; NextAttribute(at, key, value); ++i) {
+        if (i == index) {
+            return UnescapeEntities(value);
+        }
+    }
+    return {};
 }
 
 void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
     SetEscapedAttribute(name, EscapeEntities(value));
 }
 
-void XMLElement::SetEscapedAttribute(std::string_view name, std::string value) {
-    for (auto& attribute : attributes_) {
-        if (attribute.first == name) {
-            attribute.second = std::move(value);
+void XMLElement::SetEscapedAttribute(std::string_view name, std::string_view value) {
+    const auto appendLength = [](std::string& out, std::size_t n) {
+        const auto length = static_cast<std::uint32_t>(n);
+        out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    };
+    // Look for the name, reading only the lengths until one matches in size.
+    const char* data = attributes_.data();
+    std::size_t at = 0;
+    while (at < attributes_.size()) {
+        std::uint32_t nameLength = 0;
+        std::uint32_t valueLength = 0;
+        std::memcpy(&nameLength, data + at, sizeof nameLength);
+        const std::size_t valueAt = at + 4 + nameLength;
+        std::memcpy(&valueLength, data + valueAt, sizeof valueLength);
+        if (nameLength == name.size() && std::memcmp(data + at + 4, name.data(), nameLength) == 0) {
+            std::string encoded;
+            appendLength(encoded, value.size());
+            encoded.append(value);
+            attributes_.replace(valueAt, 4 + valueLength, encoded);
             return;
         }
+        at = valueAt + 4 + valueLength;
     }
-    attributes_.emplace_back(std::string(name), std::move(value));
+    AppendEscapedAttribute(name, value);
+}
+
+void XMLElement::AppendEscapedAttribute(std::string_view name, std::string_view value) {
+    const auto nameLength = static_cast<std::uint32_t>(name.size());
+    const auto valueLength = static_cast<std::uint32_t>(value.size());
+    const std::size_t at = attributes_.size();
+    attributes_.resize(at + 8 + name.size() + value.size());
+    char* out = attributes_.data() + at;
+    std::memcpy(out, &nameLength, 4);
+    std::memcpy(out + 4, name.data(), name.size());
+    std::memcpy(out + 4 + name.size(), &valueLength, 4);
+    std::memcpy(out + 8 + name.size(), value.data(), value.size());
+    ++attributeCount_;
 }
 
 XMLElement* XMLElement::FirstChild() const {
@@ -367,6 +435,7 @@ void XMLElement::ClearChildren() {
     std::vector<std::unique_ptr<XMLElement>> doomed = std::move(children_);
     children_.clear();
     attributes_.clear();
+    attributeCount_ = 0;
     doomed.clear();
 }
 
@@ -383,6 +452,7 @@ std::unique_ptr<XMLElement> XMLElement::Clone(bool deep) const {
         auto e = std::make_unique<XMLElement>(from.name_, from.content_);
         e->cdata_ = from.cdata_;
         e->attributes_ = from.attributes_;
+        e->attributeCount_ = from.attributeCount_;
         return e;
     };
     std::unique_ptr<XMLElement> root = copyOne(*this);
@@ -446,7 +516,10 @@ void XMLElement::WriteTo(std::string& out, int indent) const {
                 out.push_back(' ');
             }
             bool first = true;
-            for (const auto& [key, value] : e.attributes_) {
+            std::size_t at = 0;
+            std::string_view key;
+            std::string_view value;
+            while (e.NextAttribute(at, key, value)) {
                 if (!first) {
                     out.push_back(' ');
                 }
@@ -516,8 +589,11 @@ void XMLElement::Dump(const std::string& prefix) const {
     if (!content_.empty()) {
         DebugPrint("   Content %s", content_.c_str());
     }
-    for (const auto& [key, value] : attributes_) {
-        DebugPrint(" %s=%s", key.c_str(), value.c_str());
+    std::size_t at = 0;
+    std::string_view key;
+    std::string_view value;
+    while (NextAttribute(at, key, value)) {
+        DebugPrint(" %s=%s", std::string(key).c_str(), std::string(value).c_str());
     }
     DebugPrint("%s", "");
     for (const auto& child : children_) {

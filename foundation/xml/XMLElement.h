@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,10 +45,13 @@ public:
     // The unescaped value, empty when absent (case-sensitive names).
     std::string Attribute(std::string_view name) const;
     bool HasAttribute(std::string_view name) const;
-    std::size_t AttributeCount() const { return attributes_.size(); }
+    std::size_t AttributeCount() const { return attributeCount_; }
     std::string AttributeName(std::size_t index) const;
     std::string AttributeValue(std::size_t index) const;
-    void ClearAttributes() { attributes_.clear(); }
+    void ClearAttributes() {
+        attributes_.clear();
+        attributeCount_ = 0;
+    }
     // Stores the value escaped; replaces an existing value in place, else appends.
     void SetAttribute(std::string_view name, std::string_view value);
 
@@ -79,7 +83,11 @@ private:
     friend class XML;
     void WriteTo(std::string& out, int indent) const;
     // Stores an already escaped value (the parser's path).
-    void SetEscapedAttribute(std::string_view name, std::string value);
+    void SetEscapedAttribute(std::string_view name, std::string_view value);
+    // Appends an attribute known not to be present yet.
+    void AppendEscapedAttribute(std::string_view name, std::string_view value);
+    // Steps through the attributes from offset at (start at 0); false after the last one.
+    bool NextAttribute(std::size_t& at, std::string_view& name, std::string_view& value) const;
 
     std::string name_;
     std::string content_;
@@ -87,7 +95,11 @@ private:
     bool knownType_ = false;  // entered in the schema type table, which must forget it on delete
     XMLElement* parent_ = nullptr;
     std::size_t index_ = 0;  // position in the parent's children
-    std::vector<std::pair<std::string, std::string>> attributes_;
+    // All attributes in one block, in order: per attribute a 32-bit name length, the name, a
+    // 32-bit value length and the stored value. One allocation per element instead of one per
+    // string.
+    std::string attributes_;
+    std::uint32_t attributeCount_ = 0;
     std::vector<std::unique_ptr<XMLElement>> children_;
 };
 

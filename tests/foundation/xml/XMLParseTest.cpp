@@ -57,6 +57,7 @@ TEST(XMLParseTest, DocumentsAndMessages) {
         {"<a x='1' y='2'/>", true, "a[x=1,y=2]", ""},
         {"<a  x='1'   y='2' ></a>", true, "a[x=1,y=2]", ""},
         {"<a x=\"1\" x='2'/>", true, "a[x=2]", ""},
+        {"<a x='1' y='2' x='&lt;3'/>", true, "a[x=<3,y=2]", ""},
         {"<a v='x &amp; y' w='&QUOT;q&quot;' z=\"it's\"/>", true, "a[v=x & y,w=\"q\",z=it's]", ""},
         {"<a v='a&b'/>", true, "a[v=a&b]", ""},
         {"<a x = '1'/>", false, "", "no param set ('=' zuweit weg)|Error parsing tag (a x = '1'/)"},
