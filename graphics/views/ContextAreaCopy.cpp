@@ -194,6 +194,12 @@ void ContextDescriptor::CopyArea(int x, int y, int w, int h, int dx, int dy,
     if (!AreaCopy::Clip(*this, t, x, y, w, h, dx, dy, c)) {
         return;
     }
+    // Whole rows of two gapless buffers are one block.
+    if (&t != this && c.sx == 0 && c.dx == 0 && c.w == Width() && c.w == t.Width() &&
+        BytesPerPixel() > 0 && Pitch() == LineSize() && t.Pitch() == t.LineSize()) {
+        ops_->copyRow(AreaCopy::Row(t, c.dy), 0, AreaCopy::Row(*this, c.sy), 0, c.w * c.h);
+        return;
+    }
     const auto copyRow = ops_->copyRow;
     ForEachRow(*this, t, c, [&](int sy, int ty) {
         copyRow(AreaCopy::Row(t, ty), c.dx, AreaCopy::Row(*this, sy), c.sx, c.w);

@@ -181,14 +181,16 @@ void CopyRowT(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, int sx, 
 void FillSpan16(std::uint8_t* row, int x1, int x2, std::uint32_t v) {
     auto* p = reinterpret_cast<Pixel16*>(row) + x1;
     const auto value = static_cast<std::uint16_t>(v);
-    for (int i = 0, n = x2 - x1 + 1; i < n; ++i) {
+    const int n = x2 - x1 + 1;
+    for (int i = FillWords16(row + 2 * x1, n, value); i < n; ++i) {
         p[i] = value;
     }
 }
 
 void FillSpan32(std::uint8_t* row, int x1, int x2, std::uint32_t v) {
     auto* p = reinterpret_cast<Pixel32*>(row) + x1;
-    for (int i = 0, n = x2 - x1 + 1; i < n; ++i) {
+    const int n = x2 - x1 + 1;
+    for (int i = FillWords32(row + 4 * x1, n, v); i < n; ++i) {
         p[i] = v;
     }
 }

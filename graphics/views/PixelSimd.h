@@ -100,8 +100,33 @@ inline int CopyRowKeyed32Simd(std::uint8_t* d, const std::uint8_t* s, int n, std
     return i;
 }
 
+// Fills n 32-bit words (n16 16-bit words, below) with one value; returns the count done.
+inline int FillWords32(std::uint8_t* d, int n, std::uint32_t v) {
+    const __m128i value = _mm_set1_epi32(static_cast<int>(v));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), value);
+    }
+    return i;
+}
+
+inline int FillWords16(std::uint8_t* d, int n, std::uint16_t v) {
+    const __m128i value = _mm_set1_epi16(static_cast<short>(v));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i), value);
+    }
+    return i;
+}
+
 #else
 
+inline int FillWords32(std::uint8_t*, int, std::uint32_t) {
+    return 0;
+}
+inline int FillWords16(std::uint8_t*, int, std::uint16_t) {
+    return 0;
+}
 inline int BlendRow32(std::uint8_t*, const std::uint8_t*, int, std::uint32_t) {
     return 0;
 }

@@ -75,6 +75,17 @@ TEST(AreaCopyTest, CopyAreaClipsAgainstBothViews) {
     }
 }
 
+TEST(AreaCopyTest, WholeRowsOfEqualViews) {
+    const ContextDescriptor source = Numbered(7, 5, ImageFormat::R5G6B5);
+    ContextDescriptor target = MakeView(7, 5, ImageFormat::R5G6B5);
+    ContextDescriptor(source).CopyArea(0, 1, 7, 10, 0, 2, &target);  // rows 1-3 onto 2-4
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(target.GetDirectPixel(x, y), y >= 2 ? source.GetDirectPixel(x, y - 1) : 0u);
+        }
+    }
+}
+
 TEST(AreaCopyTest, CopyWithinOneViewHandlesOverlap) {
     ContextDescriptor view = Numbered(4, 6, ImageFormat::X8R8G8B8);
     const ContextDescriptor before(view);

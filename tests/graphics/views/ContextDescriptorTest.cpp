@@ -197,6 +197,20 @@ TEST(ContextDescriptorTest, ShapesStayInsideClip) {
     }
 }
 
+TEST(ContextDescriptorTest, FillRectCoversWideRows) {
+    for (ImageFormat format : {ImageFormat::R5G6B5, ImageFormat::X8R8G8B8, ImageFormat::R8G8B8}) {
+        ContextDescriptor view = MakeView(41, 3, format);
+        view.FillRect(1, 1, 39, 1, 0x123456);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 41; ++x) {
+                const bool inside = y == 1 && x >= 1 && x <= 39;
+                EXPECT_EQ(view.GetDirectPixel(x, y), inside ? view.NativeColour(0x123456) : 0u)
+                    << static_cast<int>(format) << " " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(ContextDescriptorTest, FilledCircleCoversItsSpans) {
     ContextDescriptor view = MakeView(11, 11, ImageFormat::Indexed8);
     view.GetPalette().SetColor(1, 255, 255, 255);

@@ -391,8 +391,8 @@ int Image::PutImage(GFXPage* page, int x, int y, int flags, Image* other) {
     if (!lock.Ok() || page->Data() == nullptr) {
         return 0;
     }
-    // The lock may have moved the memory; recompute against it.
-    if (!ImagePainter::VisibleArea(*this, *page, x, y, v)) {
+    // Locking may have moved the memory; recompute against it.
+    if (page->Mode() < 0 && !ImagePainter::VisibleArea(*this, *page, x, y, v)) {
         return 1;
     }
 
