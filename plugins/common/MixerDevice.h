@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "plugins/common/SdlSubsystem.h"
 
@@ -24,6 +25,7 @@ public:
         if (open_) {
             return true;
         }
+        KeepMixerLoaded();
         audio_ = SdlSubsystem(SDL_INIT_AUDIO);
         if (!audio_.Ok()) {
             return false;
@@ -47,6 +49,16 @@ public:
     bool IsOpen() const { return open_; }
 
 private:
+    // SDL_mixer keeps state between opens (its decoder list) and its audio callback may still
+    // be winding down when a plug-in is freed: it stays loaded once used.
+    static void KeepMixerLoaded() {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&Mix_OpenAudio), &info) != 0 &&
+            info.dli_fname != nullptr) {
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
+
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
     static constexpr int kChunkSize = 1024;
