@@ -1,6 +1,7 @@
 // Parse throughput of the engine's XML reader on a generated document of several MB, next to
 // pugixml and tinyxml2 on the same bytes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <tinyxml2.h>
 #include <pugixml.hpp>
@@ -9,6 +10,14 @@
 #include "foundation/xml/XML.h"
 
 namespace {
+
+// Keep freed memory in the process: otherwise every iteration of every parser pays for fresh
+// pages from the kernel, which on a loaded virtual machine swamps the parsing itself.
+const bool kMallocTuned = [] {
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    return true;
+}();
 
 const std::string& Document() {
     static const std::string text = [] {
