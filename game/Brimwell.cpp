@@ -38,13 +38,30 @@ void CBrimwell::Render(Vantor::X2dRenderer* renderer) {
     RenderStates(renderer);
 }
 
-void CBrimwell::FrameUpdate(float /*elapsed*/) {}
+void CBrimwell::FrameUpdate(float /*elapsed*/) {
+    // Runs after the input's update of this frame: keep its presses for the next step.
+    if (Vantor::XInput* input = GetInput()) {
+        for (int key : Skyrend::kTapeKeys) {
+            if (input->WasKeyPressed(key)) {
+                unseenPresses_.set(static_cast<std::size_t>(key));
+            }
+        }
+    }
+}
 
 void CBrimwell::Step() {
     UpdateTop();
     if (KeyPressed(Vantor::Keys::kEscape)) {
         RequestQuit(0);
     }
+    // Both updates of this step have seen the presses kept from frames without a step.
+    unseenPresses_.reset();
+}
+
+bool CBrimwell::KeyPressed(int key) const {
+    const bool unseen = key >= 0 && key < Skyrend::InputFrame::kKeyCount &&
+                        unseenPresses_.test(static_cast<std::size_t>(key));
+    return unseen || IGameContext::KeyPressed(key);
 }
 
 void CBrimwell::LoadPlugins() {

@@ -8,6 +8,7 @@
 // when they unload.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -54,6 +55,9 @@ public:
         return CXFrameApp2d::Sound(name);
     }
     Vantor::XInput* Input() const override { return GetInput(); }
+    // A press also counts when it came in a frame without a simulation step (frames can come
+    // much faster than the 0.05-second steps), until the next step has seen it.
+    bool KeyPressed(int key) const override;
     Vantor::XSound* SoundPlayer() const override { return GetSound(); }
     Tamb::IEventQueue& Queue() override { return queue_; }
 
@@ -62,4 +66,5 @@ private:
     std::unique_ptr<Skyrend::TapeInput> tape_;
     std::string recordPath_;
     std::string tapeError_;
+    std::bitset<Skyrend::InputFrame::kKeyCount> unseenPresses_;
 };
