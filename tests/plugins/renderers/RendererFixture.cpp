@@ -18,8 +18,20 @@ Vantor::X2dRenderer* Renderer(const std::string& name) {
     return slot->get();
 }
 
+namespace {
+
+// As the engine does, keep video and the GL library loaded for the whole program: unloading
+// Mesa between tests would hide its own allocations from the leak checker's suppressions.
+bool KeepVideoLoaded() {
+    static const bool loaded =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    return loaded;
+}
+
+}  // namespace
+
 Session::Session(const std::string& plugin, int windowW, int windowH)
-    : window_(windowW, windowH), renderer_(Renderer(plugin)) {
+    : videoKept_(KeepVideoLoaded()), window_(windowW, windowH), renderer_(Renderer(plugin)) {
     environment_.SetService("ImageLoader", &Tamb::Graphic::ImageFormatManager::Instance());
     ready_ = renderer_ != nullptr && window_.Handle() != nullptr &&
              renderer_->Init(640, 480, 16, window_.Handle(), false, &environment_);

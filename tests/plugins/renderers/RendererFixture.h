@@ -45,6 +45,7 @@ public:
     std::uint32_t Pixel(int x, int y);
 
 private:
+    bool videoKept_;
     PluginTest::TestWindow window_;
     Tamb::Service::Environment environment_;
     Vantor::X2dRenderer* renderer_ = nullptr;
