@@ -11,6 +11,7 @@ namespace {
 constexpr int kCell = 16;
 constexpr int kStepPerFrame = 16;  // the ship moves 8 pixels per update, two updates a step
 constexpr int kLookAhead = 96;     // how far above the ship an enemy counts as a threat
+constexpr int kReach = 200;        // enemies above this line are left alone
 
 // How close the nearest threat to a ship at column x comes (larger is safer).
 int Safety(const std::vector<WorldCell>& cells, int x, int y) {
@@ -68,11 +69,12 @@ InputFrame DemoPilot::Play(const IWorldView& world, const InputFrame& previous) 
         }
     }
 
-    // Aim at the lowest enemy cell that can be destroyed and is on the screen; the aim point
-    // lands in a cell when the mouse is at its centre.
+    // Aim at the lowest enemy cell that can be destroyed and has come down far enough (so that
+    // a demo shows them falling); the aim point lands in a cell when the mouse is at its
+    // centre.
     const WorldCell* target = nullptr;
     for (const WorldCell& cell : cells) {
-        if (cell.flashing != 0 || cell.hitPoints == -1 || cell.y < 0 || cell.y > shipY) {
+        if (cell.flashing != 0 || cell.hitPoints == -1 || cell.y < kReach || cell.y > shipY) {
             continue;
         }
         if (target == nullptr || cell.y > target->y ||

@@ -1,5 +1,5 @@
 // The demo pilot: fire on the title and after a game over, aiming at the lowest enemy it can
-// destroy, and keeping the ship out of the way of falling enemies.
+// destroy once it has come down, and keeping the ship out of the way of falling enemies.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -87,12 +87,13 @@ TEST(DemoPilot, AimsAtTheLowestEnemyItCanDestroy) {
     };
     const Case cases[] = {
         {"nothing to shoot", {}, false, 0, 0},
-        {"one fly", {Cell(104, 88)}, true, 112, 96},
-        {"the lower of two", {Cell(104, 88), Cell(504, 200)}, true, 512, 208},
-        {"not a bar", {Cell(104, 88), Cell(504, 200, 6, -1)}, true, 112, 96},
-        {"not a flashing one", {Cell(104, 88), Cell(504, 200, 4, 3, 1)}, true, 112, 96},
-        {"not above the screen", {Cell(104, -8)}, false, 0, 0},
-        {"of equals the nearer", {Cell(24, 200), Cell(296, 200)}, true, 304, 208},
+        {"one fly", {Cell(104, 248)}, true, 112, 256},
+        {"not while it is high up", {Cell(104, 88)}, false, 0, 0},
+        {"the lower of two", {Cell(104, 248), Cell(504, 312)}, true, 512, 320},
+        {"not a bar", {Cell(104, 248), Cell(504, 312, 6, -1)}, true, 112, 256},
+        {"not a flashing one", {Cell(104, 248), Cell(504, 312, 4, 3, 1)}, true, 112, 256},
+        {"not below the ship", {Cell(104, 472)}, false, 0, 0},
+        {"of equals the nearer", {Cell(24, 312), Cell(296, 312)}, true, 304, 320},
     };
     for (const Case& c : cases) {
         ScriptedWorld world;
