@@ -276,14 +276,14 @@ TEST(WholeGameXvfb, FireStartsAGameAndEscapeQuits) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     }
     const std::string folder = VantorTest::MakeScratchDir("xvfb");
-    const std::string script =
-        "cd " + Quote(folder) +
-        " || exit 1; SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
-        Quote(kBin + "/Skyrend") +
-        " --report >out 2>err & game=$!; "
-        "xdotool search --sync --onlyvisible --name '^Skyrend$' windowfocus --sync >/dev/null 2>&1; "
-        "sleep 1; xdotool key space; sleep 1; xdotool key Escape; "
-        "wait $game; echo $? >code";
+    const std::string script = "cd " + Quote(folder) +
+                               " || exit 1; SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
+                               Quote(kBin + "/Skyrend") +
+                               " --report >out 2>err & game=$!; "
+                               "xdotool search --sync --onlyvisible --name '^Skyrend$' windowfocus "
+                               "--sync >/dev/null 2>&1; "
+                               "sleep 1; xdotool key space; sleep 1; xdotool key Escape; "
+                               "wait $game; echo $? >code";
     int exitCode = -1;
     ASSERT_TRUE(Platform::RunProgram({"timeout", "90", "xvfb-run", "-a", "sh", "-c", script}, "",
                                      &exitCode));
