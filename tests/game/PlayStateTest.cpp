@@ -136,6 +136,7 @@ TEST_F(PlayState, HitsScoreAndDestroyEachKindOfEnemy) {
         // Enemies sit on the 16-pixel grid the game spawns them on (x and y are 8 mod 16).
         const int x = 104, y = 88;
         Unit* target = &Add(c.type, x, y);
+        bool destroyed = false;
         for (auto [i, j] : c.cellsHit) {
             // Each hit lands before the enemy moves; put it back and end its flash.
             target->x = x;
@@ -143,12 +144,15 @@ TEST_F(PlayState, HitsScoreAndDestroyEachKindOfEnemy) {
             target->flashing = 0;
             Aim(x + 16 * i + 8, y + 16 * j + 8);
             game.Update();
-            if (target->dead) {
+            // A destroyed enemy is erased in the same update, later in the unit walk.
+            destroyed = std::none_of(game.Units().begin(), game.Units().end(),
+                                     [target](const Unit& unit) { return &unit == target; });
+            if (destroyed) {
                 break;
             }
         }
         EXPECT_EQ(game.Score(), c.score) << c.what;
-        EXPECT_EQ(static_cast<bool>(target->dead), c.dead) << c.what;
+        EXPECT_EQ(destroyed, c.dead) << c.what;
         EXPECT_EQ(static_cast<int>(OfType(Unit::kExplosion).size()), c.explosions) << c.what;
         // A spark rises for five updates and is gone after that.
         EXPECT_EQ(static_cast<int>(OfType(Unit::kSpark).size()), std::min(c.sparks, 5)) << c.what;
