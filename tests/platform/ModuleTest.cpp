@@ -5,18 +5,26 @@
 #include "platform/Module.h"
 #include "tests/support/TestSupport.h"
 
+// The fixture library's object, seen through its interface. It must not have internal
+// linkage: an optimiser may then assume no class outside this file implements it and turn the
+// call into a pure virtual call.
+namespace ModuleFixture {
+struct Answer {
+    virtual ~Answer() = default;
+    virtual int Value() const = 0;
+};
+}  // namespace ModuleFixture
+
 namespace {
+
+using ModuleFixture::Answer;
+using GetInterfaceFunction = void* (*)();
 
 std::string ExecutableFolder() {
     const std::string exe = Platform::ExecutablePath();
     return exe.substr(0, exe.rfind('/') + 1);
 }
 
-struct Answer {
-    virtual ~Answer() = default;
-    virtual int Value() const = 0;
-};
-using GetInterfaceFunction = void* (*)();
 
 TEST(ModuleTest, NamesMapToSharedObjectsBesideTheExecutable) {
     struct Case {
