@@ -13,6 +13,7 @@
 #include "graphics/views/AreaCopy.h"
 #include "graphics/views/ColourMath.h"
 #include "graphics/views/ContextDescriptor.h"
+#include "graphics/views/PixelSimd.h"
 
 namespace Tamb::Graphic {
 
@@ -178,6 +179,49 @@ void TintRows16(ContextDescriptor& source, ContextDescriptor& target, const Clip
     }
 }
 
+// Keyed copies of 16- and 32-bit areas whose source and target memory do not overlap, all
+// rows in one loop (sprites are small, so the per-row call would cost as much as the row).
+// False when the area needs the general path.
+bool KeyedAreaVector(const ContextDescriptor& source, ContextDescriptor& target,
+                     const ClippedArea& c, std::uint32_t key) {
+#if !defined(__SSE2__)
+    return false;
+#endif
+    // The depths whose row operation compares whole 16- or 32-bit words with the key.
+    const unsigned depth = source.Depth();
+    if (depth != 15 && depth != 16 && depth != 32) {
+        return false;
+    }
+    const int bpp = depth == 32 ? 4 : 2;
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(c.w) * bpp;
+    const std::uint8_t* s = AreaCopy::Row(source, c.sy) + static_cast<std::ptrdiff_t>(c.sx) * bpp;
+    std::uint8_t* d = AreaCopy::Row(target, c.dy) + static_cast<std::ptrdiff_t>(c.dx) * bpp;
+    const std::uint8_t* sEnd =
+        s + (c.h - 1) * static_cast<std::ptrdiff_t>(source.Pitch()) + rowBytes;
+    const std::uint8_t* dEnd =
+        d + (c.h - 1) * static_cast<std::ptrdiff_t>(target.Pitch()) + rowBytes;
+    const auto sBegin = reinterpret_cast<std::uintptr_t>(s);
+    const auto dBegin = reinterpret_cast<std::uintptr_t>(d);
+    if (!(reinterpret_cast<std::uintptr_t>(sEnd) <= dBegin ||
+          reinterpret_cast<std::uintptr_t>(dEnd) <= sBegin)) {
+        return false;
+    }
+    // Narrow rows take the row operation, which has the scalar loop.
+    if (c.w < 16 / bpp) {
+        return false;
+    }
+    for (int i = 0; i < c.h; ++i) {
+        if (bpp == 2) {
+            Detail::CopyRowKeyed16Simd(d, s, c.w, static_cast<std::uint16_t>(key));
+        } else {
+            Detail::CopyRowKeyed32Simd(d, s, c.w, key);
+        }
+        s += source.Pitch();
+        d += target.Pitch();
+    }
+    return true;
+}
+
 bool IsWordFormat(ImageFormat f) {
     return f == ImageFormat::R5G6B5 || f == ImageFormat::X1R5G5B5;
 }
@@ -244,6 +288,9 @@ void ContextDescriptor::CopyAreaKeyed(int x, int y, int w, int h, int dx, int dy
         return;
     }
     const std::uint32_t native = NativeColour(key);
+    if (KeyedAreaVector(*this, t, c, native)) {
+        return;
+    }
     const auto copyRow = ops_->copyRowKeyed;
     ForEachRow(*this, t, c, [&](int sy, int ty) {
         copyRow(AreaCopy::Row(t, ty), c.dx, AreaCopy::Row(*this, sy), c.sx, c.w, native);

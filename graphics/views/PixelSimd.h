@@ -73,31 +73,57 @@ inline int BlendRow16(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32
     return i;
 }
 
-// Keyed copies: source pixels equal to key leave the target as it is.
-inline int CopyRowKeyed16Simd(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key) {
-    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
-        const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
-        const __m128i hole = _mm_cmpeq_epi16(sv, k);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i),
+// Keyed copies: source pixels equal to key leave the target as it is. Blocks without a key
+// pixel are stored without reading the target, blocks of key pixels are skipped. Rows of at
+// least one block end with a block that overlaps the last one: copying a pixel twice gives the
+// same result, so no scalar tail is needed (source and target must not overlap).
+inline void StoreKeyed(std::uint8_t* d, __m128i sv, __m128i hole) {
+    const int holes = _mm_movemask_epi8(hole);
+    if (holes == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+    } else if (holes != 0xFFFF) {
+        const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                          _mm_or_si128(_mm_and_si128(hole, tv), _mm_andnot_si128(hole, sv)));
     }
-    return i;
+}
+
+inline int CopyRowKeyed16Simd(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key) {
+    if (n < 8) {
+        return 0;
+    }
+    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+    const auto block = [&](int i) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        StoreKeyed(d + 2 * i, sv, _mm_cmpeq_epi16(sv, k));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        block(i);
+    }
+    if (i < n) {
+        block(n - 8);
+    }
+    return n;
 }
 
 inline int CopyRowKeyed32Simd(std::uint8_t* d, const std::uint8_t* s, int n, std::uint32_t key) {
+    if (n < 4) {
+        return 0;
+    }
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+    const auto block = [&](int i) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        StoreKeyed(d + 4 * i, sv, _mm_cmpeq_epi32(sv, k));
+    };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-        const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
-        const __m128i hole = _mm_cmpeq_epi32(sv, k);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i),
-                         _mm_or_si128(_mm_and_si128(hole, tv), _mm_andnot_si128(hole, sv)));
+        block(i);
     }
-    return i;
+    if (i < n) {
+        block(n - 4);
+    }
+    return n;
 }
 
 // Fills n 32-bit words (n16 16-bit words, below) with one value; returns the count done.

@@ -113,6 +113,50 @@ TEST(AreaCopyTest, KeyedCopySkipsKeyPixels) {
     }
 }
 
+// Sprites of runs of key pixels and colours (whole blocks of either, mixed blocks, ragged row
+// ends) copied at every width from 1 to 40 and from clipped starts, against the pixel rule.
+TEST(AreaCopyTest, KeyedCopyOfRunsAtEveryWidthAndOffset) {
+    std::mt19937 random(7);
+    for (ImageFormat format : {ImageFormat::R5G6B5, ImageFormat::X8R8G8B8}) {
+        const int w = 40, h = 6;
+        ContextDescriptor source = MakeView(w, h, format);
+        ContextDescriptor background = MakeView(w + 3, h, format);
+        const std::uint32_t key = source.NativeColour(0xFF00FF);
+        for (int y = 0; y < h; ++y) {
+            int x = 0;
+            bool hole = y % 2 == 0;
+            while (x < w) {
+                const int run = std::uniform_int_distribution<int>(1, 12)(random);
+                for (int i = 0; i < run && x < w; ++i, ++x) {
+                    source.PutDirectPixel(x, y, hole ? key : (random() & 0xFFFF) | 1);
+                }
+                hole = !hole;
+            }
+            for (int x2 = 0; x2 < w + 3; ++x2) {
+                background.PutDirectPixel(x2, y, static_cast<std::uint32_t>(random()));
+            }
+        }
+        for (int cw = 1; cw <= w; ++cw) {
+            for (int sx : {0, 1, 3}) {
+                ContextDescriptor target(background);
+                ContextDescriptor(source).CopyAreaKeyed(sx, 0, cw, h, 2, 0, 0xFF00FF, &target);
+                const int copied = std::min(cw, w - sx);
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w + 3; ++x) {
+                        const bool inside = x >= 2 && x < 2 + copied;
+                        const std::uint32_t sv = inside ? source.GetDirectPixel(sx + x - 2, y) : 0;
+                        const std::uint32_t expected =
+                            inside && sv != key ? sv : background.GetDirectPixel(x, y);
+                        ASSERT_EQ(target.GetDirectPixel(x, y), expected)
+                            << static_cast<int>(format) << " width " << cw << " from " << sx
+                            << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(AreaCopyTest, AlphaCopyEdgesAndArithmetic) {
     const ContextDescriptor source = Numbered(5, 3, ImageFormat::R5G6B5);
     ContextDescriptor background = MakeView(5, 3, ImageFormat::R5G6B5);
