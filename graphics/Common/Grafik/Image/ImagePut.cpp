@@ -54,11 +54,15 @@ public:
     }
 
     // Calls fn(row, from, to) for each visible piece of an opaque run of the rows y0..y1-1.
-    // False when the list is missing.
+    // Stops at the end of the list when it is cut short.
     template <typename RunFn>
     static void WalkRuns(const Image& image, const Visible& v, RunFn&& fn) {
-        const std::uint8_t* list = image.list_.get();
+        // Locals: fn writes through byte pointers, which could otherwise alias the fields.
+        const std::uint8_t* const list = image.list_.get();
         const std::size_t size = image.listSize_;
+        const int width = image.width_;
+        const int x0 = v.x0;
+        const int x1 = v.x1;
         std::size_t pos = 0;
         for (int row = 0; row < v.y0; ++row) {
             if (pos + 2 > size) {
@@ -72,17 +76,16 @@ public:
             }
             const std::size_t end =
                 std::min<std::size_t>(pos + 2 + (list[pos] | (list[pos + 1] << 8)), size);
-            pos += 2;
             int col = 0;
-            for (; pos < end && col < image.width_; ++pos) {
-                int len = list[pos] & 0x7F;
-                if (len == 0) {
-                    len = image.width_;
-                }
-                const int from = std::max(col, v.x0);
-                const int to = std::min(col + len, v.x1);
-                if ((list[pos] & 0x80) == 0 && from < to) {
-                    fn(row, from, to);
+            for (std::size_t i = pos + 2; i < end && col < width; ++i) {
+                const unsigned run = list[i];
+                const int len = (run & 0x7F) != 0 ? static_cast<int>(run & 0x7F) : width;
+                if ((run & 0x80) == 0) {
+                    const int from = std::max(col, x0);
+                    const int to = std::min(col + len, x1);
+                    if (from < to) {
+                        fn(row, from, to);
+                    }
                 }
                 col += len;
             }
@@ -268,11 +271,17 @@ void ImagePainter::Transparent(const Image& image, const GFXPage& page, const Vi
 }
 
 void ImagePainter::Compressed(const Image& image, const GFXPage& page, const Visible& v) {
-    const int bpp = BytesOf(image.depth_);
+    const std::ptrdiff_t bpp = BytesOf(image.depth_);
+    const auto lineSize = static_cast<std::ptrdiff_t>(image.LineSize());
+    const std::ptrdiff_t pitch = page.Pitch();
+    std::uint8_t* const target = page.Data();
+    const std::uint8_t* const source = image.data_.get();
+    // Offsets as integers: the sprite's origin may lie outside the page's memory.
+    const std::ptrdiff_t originOffset = v.py * pitch + v.px * bpp;
     WalkRuns(image, v, [&](int row, int from, int to) {
-        Detail::CopyBytes(PageRow(page, v.py + row) + (v.px + from) * bpp,
-                          ImageRow(image, row) + static_cast<std::ptrdiff_t>(from) * bpp,
-                          static_cast<std::size_t>(to - from) * bpp);
+        Detail::CopyBytes(target + originOffset + row * pitch + from * bpp,
+                          source + row * lineSize + from * bpp,
+                          static_cast<std::size_t>(to - from) * static_cast<std::size_t>(bpp));
     });
 }
 
