@@ -17,10 +17,9 @@ namespace Tamb::Graphic::Detail {
 
 #if defined(__SSE2__)
 
-// (x + 1 + (x >> 8)) >> 8 per 16-bit lane: x / 255 for x up to 65025.
+// x / 255 per unsigned 16-bit lane, exact for every 16-bit x: (x * 0x8081) >> 23.
 inline __m128i Div255Lanes(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                          8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // 32-bit pixels: colour bytes (a x s + (255 - a) x t) / 255, the target's fourth byte kept.
