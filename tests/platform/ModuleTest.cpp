@@ -3,17 +3,8 @@
 
 #include "platform/ExecutablePath.h"
 #include "platform/Module.h"
+#include "tests/platform/fixture/Answer.h"
 #include "tests/support/TestSupport.h"
-
-// The fixture library's object, seen through its interface. It must not have internal
-// linkage: an optimiser may then assume no class outside this file implements it and turn the
-// call into a pure virtual call.
-namespace ModuleFixture {
-struct Answer {
-    virtual ~Answer() = default;
-    virtual int Value() const = 0;
-};
-}  // namespace ModuleFixture
 
 namespace {
 
@@ -24,7 +15,6 @@ std::string ExecutableFolder() {
     const std::string exe = Platform::ExecutablePath();
     return exe.substr(0, exe.rfind('/') + 1);
 }
-
 
 TEST(ModuleTest, NamesMapToSharedObjectsBesideTheExecutable) {
     struct Case {
