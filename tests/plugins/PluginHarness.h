@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -21,6 +22,10 @@ public:
             error_ = Platform::ModuleError();
             return;
         }
+        // The library stays mapped after it is freed: memory it still points to from its own
+        // globals would otherwise look leaked, with no name to tell where it came from.
+        dlopen((std::string(VANTOR_PLUGIN_DIR) + "/" + name + ".so").c_str(),
+               RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         auto abi = reinterpret_cast<Vantor::PluginAbiFunction>(
             Platform::GetProcAddress(module_.get(), Vantor::kAbiEntryName));
         auto entry = reinterpret_cast<Vantor::GetInterfaceFunction>(
