@@ -29,21 +29,9 @@ bool IsKind(std::uint8_t kind) {
            kind == kWithRunsAndPalette;
 }
 
+// The file holds 8-bit indexed and the 15-, 16-, 24- and 32-bit direct formats only.
 ImageFormat FormatOfBits(std::uint8_t bits) {
-    switch (bits) {
-        case 8:
-            return ImageFormat::Indexed8;
-        case 15:
-            return ImageFormat::X1R5G5B5;
-        case 16:
-            return ImageFormat::R5G6B5;
-        case 24:
-            return ImageFormat::R8G8B8;
-        case 32:
-            return ImageFormat::X8R8G8B8;
-        default:
-            return ImageFormat::None;
-    }
+    return bits >= 8 ? FormatFromDepth(bits) : ImageFormat::None;
 }
 
 // Bits stored for a pixel format; 0 for formats the file cannot hold.
