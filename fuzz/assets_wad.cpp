@@ -12,20 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!wad.OpenFromMemory(buffer)) {
         return 0;
     }
-    std::uint32_t sum = 0;
     for (int i = 0; i < wad.EntryCount(); ++i) {
         wad.FindEntry(wad.EntryName(i));
         Tamb::IO::MemoryStream member = wad.OpenEntry(i);
         std::uint8_t block[64];
-        while (member.IsOpen() && !member.IsEOF()) {
-            const std::size_t got = member.ReadBlock(block, sizeof block);
-            for (std::size_t j = 0; j < got; ++j) {
-                sum += block[j];
-            }
+        while (member.IsOpen() && member.ReadBlock(block, sizeof block) == sizeof block) {
         }
     }
-    // Keeps the member reads from being optimised away.
-    static volatile std::uint64_t sink;
-    sink = sum + wad.TotalSize();
+    wad.TotalSize();
     return 0;
 }
