@@ -199,6 +199,11 @@ int Extract(const Arguments& args) {
             Error("warning: skipping " + shown + ": an earlier member has the same name");
             continue;
         }
+        if (index >= archive.wad.CompleteEntryCount()) {
+            Error("cannot extract " + shown + ": its directory entry is cut short");
+            failed = true;
+            continue;
+        }
         if (!WadPack::IsInside(entry, archive.fileSize)) {
             Error("cannot extract " + shown + ": it lies outside the archive (offset " +
                   std::to_string(entry.offset) + ", size " + std::to_string(entry.size) +

@@ -245,6 +245,21 @@ TEST(WadpackToolTest, CheckFindsWhatIsWrong) {
     EXPECT_NE(cut.err.find("the archive is damaged"), std::string::npos) << cut.err;
 }
 
+// From a cut directory the whole entries are extracted and the cut one is refused.
+TEST(WadpackToolTest, ExtractFromACutDirectory) {
+    const std::string dir = VantorTest::MakeScratchDir("wadpack-cut");
+    // "ok" is two bytes of the header; "cut" ends inside its offset.
+    const std::string whole = WadTest::ArchiveBytes({{"ok", 0, 2}, {"cut", 0, 0}});
+    ASSERT_TRUE(WriteFileBytes(dir + "x.wad", whole.substr(0, whole.size() - 10)));
+    const ToolRun run = Wadpack(dir, {"extract", "x.wad", "-C", "out"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadFileBytes(dir + "out/ok"), "hh");
+    EXPECT_FALSE(fs::exists(dir + "out/cut"));
+    EXPECT_NE(run.err.find("cannot extract 'cut': its directory entry is cut short"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(WadpackToolTest, NameSafety) {
     const std::pair<std::string, bool> cases[] = {
         {"gfx\\sprites.tga", true},
