@@ -34,11 +34,26 @@ CComponent::CComponent(int x, int y, int width, int height, const std::string& c
 }
 
 CComponent::~CComponent() {
+    AnnounceEnd();
     DestroyChildren();
     for (CComponent* owned : owned_) {
         owned->owner_ = nullptr;
     }
     SetOwner(nullptr);
+}
+
+void CComponent::AnnounceEnd() {
+    if (IsDeleted()) {
+        return;
+    }
+    // Components destroyed without DeleteComponent still tell whoever keeps references.
+    flags_ |= Flags::kDeleted;
+    COutputEvent event;
+    event.type = COutputEvent::kAboutToBeDeleted;
+    event.id = static_cast<std::uint32_t>(id_);
+    event.source = this;
+    DeliveryScope scope;
+    DeliverTo(this, event);
 }
 
 void CComponent::SetOwner(CComponent* owner) {
@@ -119,7 +134,7 @@ void CComponent::RemoveAllComponents() {
         child->parent_ = nullptr;
         child->parentComponent_ = nullptr;
         // Nothing may reach it any more, even from a delivery still on the stack.
-        child->flags_ |= Flags::kDeleted;
+        child->AnnounceEnd();
         DeliveryScope::Dispose(child);
     }
     pendingDeletion_.clear();

@@ -177,6 +177,8 @@ protected:
 private:
     friend class CComponentContainer;
     void SetOwner(CComponent* owner);
+    // Marks the component deleted and raises 0x9100 unless that already happened.
+    void AnnounceEnd();
     void CopyMembersTo(CComponent& copy) const;
     bool HandleDefaultMouse(const CComponentEvent& event);
 
