@@ -21,20 +21,7 @@ Loader::Loader(Gui::ComponentDisplayerBase& displayer) : displayer_(displayer) {
 Loader::~Loader() {
     TakeSources(nullptr, nullptr);
     const auto forget = Gui::OutputDelegate::Bind<&Loader::OnForget>(this);
-    std::vector<CComponent*> known;
-    for (const auto& [key, list] : tableCaptions_) {
-        known.insert(known.end(), list.begin(), list.end());
-    }
-    for (const auto& [key, map] : templateCaptions_) {
-        for (const auto& [component, text] : map) {
-            known.push_back(component);
-        }
-    }
-    for (const auto& [component, hottip] : hottips_) {
-        known.push_back(component);
-        known.push_back(hottip);
-    }
-    for (CComponent* component : known) {
+    for (CComponent* component : watched_) {
         component->RemoveHandler(COutputEvent::kAboutToBeDeleted, forget);
     }
 }
@@ -237,6 +224,7 @@ void Loader::Watch(CComponent* component) {
     const auto forget = Gui::OutputDelegate::Bind<&Loader::OnForget>(this);
     component->RemoveHandler(COutputEvent::kAboutToBeDeleted, forget);
     component->AddHandler(COutputEvent::kAboutToBeDeleted, forget);
+    watched_.insert(component);
 }
 
 void Loader::OnRegistryChange(int /*kind*/, const std::string& key) {
@@ -279,6 +267,8 @@ void Loader::OnForget(const COutputEvent& event) {
 }
 
 void Loader::Forget(const CComponent* component) {
+    // The component is going: its handler goes with it.
+    watched_.erase(const_cast<CComponent*>(component));
     for (auto& [key, list] : tableCaptions_) {
         list.erase(std::remove(list.begin(), list.end(), component), list.end());
     }

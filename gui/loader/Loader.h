@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ private:
     std::map<std::string, std::vector<CComponent*>> tableCaptions_;
     std::map<std::string, std::map<CComponent*, std::string>> templateCaptions_;
     std::map<CComponent*, CComponent*> hottips_;
+    // Every component that carries the forget handler; each leaves the set on 0x9100.
+    std::set<CComponent*> watched_;
 };
 
 }  // namespace Tamb::GUI
