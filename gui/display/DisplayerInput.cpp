@@ -12,11 +12,11 @@
 namespace Tamb::Gui {
 namespace {
 
-constexpr std::uint32_t kTabKey = 15;
-constexpr std::uint32_t kUpKey = 200;
-constexpr std::uint32_t kLeftKey = 203;
-constexpr std::uint32_t kRightKey = 205;
-constexpr std::uint32_t kDownKey = 208;
+constexpr std::uint32_t kTabKey = Vantor::Keys::kTab;
+constexpr std::uint32_t kUpKey = Vantor::Keys::kUp;
+constexpr std::uint32_t kLeftKey = Vantor::Keys::kLeft;
+constexpr std::uint32_t kRightKey = Vantor::Keys::kRight;
+constexpr std::uint32_t kDownKey = Vantor::Keys::kDown;
 
 bool IsOwnEnabled(const CComponent* component) {
     return (component->GetFlags() & (Flags::kDisabled | Flags::kDeleted)) == 0;
