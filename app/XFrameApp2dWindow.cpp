@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "core/DebugOutput.h"
+#include "gui/display/GUIComponentDisplayer.h"
 #include "platform/Gdi.h"
 #include "platform/Keys.h"
 #include "platform/MessageQueue.h"
@@ -76,8 +77,8 @@ bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
 }
 
 void CXFrameApp2d::CreateGuiDisplayer() {
-    // The GUI displayer is created here, right after the main window, once the GUI exists in
-    // the engine; it publishes itself as "GUI".
+    // Built on first use; it publishes itself as "GUI" and follows the input and renderer.
+    Gui::GuiDisplayer();
 }
 
 void CXFrameApp2d::DestroyMainWindow() {

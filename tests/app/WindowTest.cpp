@@ -5,6 +5,7 @@
 
 #include "core/Environment.h"
 #include "graphics/formats/ImageFormatManager.h"
+#include "gui/display/GUIComponentDisplayer.h"
 #include "platform/Gdi.h"
 #include "platform/Keys.h"
 #include "platform/MessageQueue.h"
@@ -59,8 +60,11 @@ TEST_F(MainWindow, ConstructionAndCreationPublishServicesInOrder) {
         EXPECT_EQ(env.GetService("ImageLoader"), &Tamb::Graphic::ImageFormatManager::Instance());
         published.names.clear();
         ASSERT_TRUE(Create(app, folder));
+        // The GUI displayer lives for the whole process: published by the first Create only.
+        std::erase(published.names, "GUI");
         EXPECT_EQ(published.names,
                   (std::vector<std::string>{"AssetLoader", "Renderer", "Sound", "Input", "Music"}));
+        EXPECT_EQ(env.GetService("GUI"), &Tamb::Gui::GuiDisplayer());
     }
     for (const char* name : {"GlobalRegistry", "GlobalQueue", "ImageLoader", "SubclassManager",
                              "Logger", "Renderer"}) {
