@@ -10,6 +10,7 @@
 #include "game/Brimwell.h"
 #include "game/GameOptions.h"
 #include "game/InputTape.h"
+#include "game/Version.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(Skyrend::GameOptionsHelp().c_str(), stdout);
         return 0;
+    }
+    if (options.version) {
+        return Skyrend::PrintVersion() ? 0 : 1;
     }
     std::unique_ptr<Skyrend::TapeInput> tape;
     if (!MakeTape(options, tape, error)) {
