@@ -7,9 +7,11 @@
 
 #include "app/FrameTimer.h"
 #include "core/AppPath.h"
+#include "foundation/win/Wnd.h"
 #include "game/Brimwell.h"
 #include "game/GameOptions.h"
 #include "game/InputTape.h"
+#include "game/ShipIcon.h"
 #include "game/Version.h"
 
 namespace {
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Windows created from here on can be wrapped by CWnd objects in any module.
+    Tamb::CWndCreationHookScope wndHook;
+
     std::unique_ptr<Tamb::Gamebase::ManualFrameClock> clock;
     if (options.fixedClock) {
         clock = std::make_unique<Tamb::Gamebase::ManualFrameClock>();
@@ -99,6 +104,7 @@ int main(int argc, char** argv) {
     if (!app.Create(0x10480000, 640, 480, 16, "Skyrend", 0, 106, 0)) {
         std::fprintf(stderr, "Skyrend: no renderer could be started (see the debug output)\n");
     }
+    Skyrend::SetShipIcon(app);
     if (options.report && app.GetRenderer() != nullptr) {
         std::printf("renderer: %s (%s)\n",
                     app.GetRenderer()->IsAccelerated() ? "accelerated" : "basic",
