@@ -1,6 +1,10 @@
 #include "foundation/win/VersionResource.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "foundation/text/StringUtils.h"
+#include "foundation/win/WinUtils.h"
 
 namespace Tamb::CWinUtils {
 namespace {
@@ -135,6 +139,23 @@ std::optional<std::string> VersionResource::Text(std::uint16_t language, std::ui
         text += c < 0x100 ? static_cast<char>(c) : '?';
     }
     return text;
+}
+
+void SplitFileVersion(const std::string& version, int* a, int* b, int* c, int* d) {
+    const std::string text = RemoveChar(RemoveChar(version, ' '), '\0');
+    const char separator = text.find('.') != std::string::npos ? '.' : ',';
+    int* outputs[] = {a, b, c};
+    std::size_t start = 0;
+    for (int part = 0; part < 3 && start < text.size(); ++part) {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        if (outputs[part] != nullptr) {
+            *outputs[part] = static_cast<int>(Strings::ToInt(text.substr(start, end - start)));
+        }
+        start = end + 1;
+    }
+    if (start < text.size() && d != nullptr) {
+        *d = static_cast<int>(Strings::ToInt(text.substr(start)));
+    }
 }
 
 }  // namespace Tamb::CWinUtils

@@ -49,4 +49,9 @@ private:
     std::size_t size_;
 };
 
+// The numbers of a "FileVersion" text: spaces and zero bytes are dropped; the separator is '.'
+// when the text holds one, else ','; the first three numbers go to a, b and c, whatever text is
+// left (when any) to d. Outputs that get nothing, or are null, are left alone.
+void SplitFileVersion(const std::string& text, int* a, int* b, int* c, int* d);
+
 }  // namespace Tamb::CWinUtils

@@ -146,7 +146,7 @@ std::string BrowseForFolder(Platform::HWND /*owner*/, const std::string& title) 
     const std::string utf8Title = Platform::Latin1ToUtf8(title);
     std::vector<std::string> command;
     if (const std::string zenity = Platform::FindProgram("zenity"); !zenity.empty()) {
-        command = {zenity, "--file-selection", "--directory", "--title", utf8Title};
+        command = {zenity, "--file-selection", "--directory", "--title=" + utf8Title};
     } else if (const std::string kdialog = Platform::FindProgram("kdialog"); !kdialog.empty()) {
         command = {kdialog, "--getexistingdirectory", ".", "--title", utf8Title};
     } else {

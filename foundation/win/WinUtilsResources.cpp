@@ -67,25 +67,12 @@ bool GetModuleVersion(Platform::HMODULE module, const std::string& resourceName,
     if (!resource) {
         return false;
     }
-    int* outputs[] = {a, b, c};
     for (const auto& [language, codePage] : resource->Translations()) {
         const std::optional<std::string> found = resource->Text(language, codePage, "FileVersion");
         if (!found) {
             continue;
         }
-        const std::string text = RemoveChar(RemoveChar(*found, ' '), '\0');
-        const char separator = text.find('.') != std::string::npos ? '.' : ',';
-        std::size_t start = 0;
-        for (int part = 0; part < 3 && start <= text.size(); ++part) {
-            const std::size_t end = std::min(text.find(separator, start), text.size());
-            if (outputs[part] != nullptr) {
-                *outputs[part] = static_cast<int>(Strings::ToInt(text.substr(start, end - start)));
-            }
-            start = end + 1;
-        }
-        if (start < text.size() && d != nullptr) {
-            *d = static_cast<int>(Strings::ToInt(text.substr(start)));
-        }
+        SplitFileVersion(*found, a, b, c, d);
     }
     return true;
 }

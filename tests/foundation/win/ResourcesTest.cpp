@@ -2,6 +2,7 @@
 // version information and binary data, read back through CWinUtils.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,30 @@ TEST(ResourcesTest, ModuleVersionComesFromTheLastTranslation) {
     EXPECT_EQ(WinUtils::GetModuleVersionString(nullptr, "ProductName"), "Zweites");
     EXPECT_EQ(WinUtils::GetModuleVersionString(nullptr, "NoSuchKey"), "");
     EXPECT_FALSE(WinUtils::GetModuleVersion(nullptr, "#2", &a, &b, &c, &d));
+}
+
+TEST(ResourcesTest, FileVersionTextsSplitIntoFourNumbers) {
+    struct Case {
+        std::string text;
+        std::vector<int> expected;  // a, b, c, d; -1: left alone
+    };
+    const Case cases[] = {
+        {"1.2.3.4", {1, 2, 3, 4}},
+        {"1, 2, 3, 4", {1, 2, 3, 4}},
+        {"5,0,2180,1", {5, 0, 2180, 1}},
+        {"1 . 2 . 3", {1, 2, 3, -1}},
+        {"7.1", {7, 1, -1, -1}},
+        {"1.2.3.4.5", {1, 2, 3, 4}},  // the rest "4.5" reads as 4
+        {"6.0.2900.2180 (xpsp_sp2_rtm.040803-2158)", {6, 0, 2900, 2180}},
+        {std::string("2\0.3", 4), {2, 3, -1, -1}},
+        {"", {-1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got(4, -1);
+        WinUtils::SplitFileVersion(c.text, &got[0], &got[1], &got[2], &got[3]);
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+    WinUtils::SplitFileVersion("1.2.3.4", nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(ResourcesTest, FileVersionOfTheExecutableAndOfOtherFiles) {

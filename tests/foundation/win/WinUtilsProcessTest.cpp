@@ -126,9 +126,9 @@ TEST(WinUtilsProcessTest, FolderChooserAnswersWithATrailingSlash) {
     const std::string bin = MakeScratchDir("chooser");
     const std::string oldPath = std::getenv("PATH");
     // A chooser that prints its title's folder: proof the title arrives as one argument.
-    Script(bin + "zenity", "echo \"/chosen/$4\"\n");
+    Script(bin + "zenity", "echo \"/chosen/${3#--title=}\"\n");
     setenv("PATH", (bin.substr(0, bin.size() - 1) + ":" + oldPath).c_str(), 1);
-    EXPECT_EQ(WinUtils::BrowseForFolder(nullptr, "Pick one; now"), "/chosen/Pick one; now/");
+    EXPECT_EQ(WinUtils::BrowseForFolder(nullptr, "--Pick one; now"), "/chosen/--Pick one; now/");
     Script(bin + "zenity", "exit 1\n");  // cancelled
     EXPECT_EQ(WinUtils::BrowseForFolder(nullptr, "x"), "");
     setenv("PATH", bin.c_str(), 1);  // no chooser at all
