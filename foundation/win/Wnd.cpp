@@ -213,11 +213,17 @@ Platform::HWND CWnd::Detach() {
 bool CWnd::CreateWnd(const char* className, const char* title, std::uint32_t style,
                      const Platform::RECT& rect, Platform::HWND parent, std::uintptr_t menu,
                      void* param) {
+    return CreateWndEx(0, className, title, style, rect, parent, menu, param);
+}
+
+bool CWnd::CreateWndEx(std::uint32_t exStyle, const char* className, const char* title,
+                       std::uint32_t style, const Platform::RECT& rect, Platform::HWND parent,
+                       std::uintptr_t menu, void* param) {
     CWnd** slot = WndRegistry::CreatingWndSlot();
     *slot = this;
     const Platform::HWND window =
-        Platform::CreateWindowEx(0, className, title, style, rect.left, rect.top, rect.Width(),
-                                 rect.Height(), parent, menu, nullptr, param);
+        Platform::CreateWindowEx(exStyle, className, title, style, rect.left, rect.top,
+                                 rect.Width(), rect.Height(), parent, menu, nullptr, param);
     if (*slot == this) {
         // No hook took the object (creation failed before it ran, or no hook is installed).
         *slot = nullptr;

@@ -80,6 +80,11 @@ public:
     virtual void OnHook38() {}
     virtual void OnHook39() {}
 
+    // The extended-style form of CreateWnd.
+    bool CreateWndEx(std::uint32_t exStyle, const char* className, const char* title,
+                     std::uint32_t style, const Platform::RECT& rect, Platform::HWND parent,
+                     std::uintptr_t menu, void* param);
+
     // One step of the message pump: 0 on quit, -1 on error, else positive. The first wrapped
     // window from the message's window up through its parents whose PreTranslateMessage says
     // true consumes the message; otherwise it is translated and dispatched.

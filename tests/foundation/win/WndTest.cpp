@@ -98,6 +98,28 @@ TEST_F(WndTest, CreationCapturesTheHandleAndRoutesEveryMessage) {
     EXPECT_EQ(*Tamb::WndRegistry::CreatingWndSlot(), nullptr);
 }
 
+TEST_F(WndTest, StylesAndOwner) {
+    Recorder parent;
+    ASSERT_TRUE(Create(parent));
+    Recorder object;
+    ASSERT_TRUE(object.CreateWndEx(Platform::WS_EX_TOPMOST, "WndTestClass", "styled",
+                                   Platform::WS_CHILD, {0, 0, 10, 10}, parent.GetSafeHwnd(), 0,
+                                   nullptr));
+    EXPECT_EQ(object.GetWindowExStyle() & Platform::WS_EX_TOPMOST, Platform::WS_EX_TOPMOST);
+    EXPECT_TRUE(object.ModifyWindowStyle(0, Platform::WS_BORDER, 0));
+    EXPECT_EQ(object.GetWindowStyle(), Platform::WS_CHILD | Platform::WS_BORDER);
+    EXPECT_TRUE(object.ModifyWindowStyle(Platform::WS_BORDER, 0, Platform::SWP_FRAMECHANGED));
+    EXPECT_EQ(object.GetWindowStyle(), Platform::WS_CHILD);
+    EXPECT_TRUE(object.ModifyWindowExStyle(Platform::WS_EX_TOPMOST, 0, 0));
+    EXPECT_EQ(object.GetWindowExStyle() & Platform::WS_EX_TOPMOST, 0u);
+
+    EXPECT_EQ(object.GetOwner(), parent.GetSafeHwnd());
+    Recorder other;
+    ASSERT_TRUE(Create(other));
+    object.SetOwner(other.GetSafeHwnd());
+    EXPECT_EQ(object.GetOwner(), other.GetSafeHwnd());
+}
+
 TEST_F(WndTest, DestructorDestroysCreatedWindowsButLeavesAttachedOnes) {
     HWND created = nullptr;
     {
