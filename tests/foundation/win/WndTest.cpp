@@ -2,6 +2,8 @@
 // attaching and detaching, the message pump with PreTranslateMessage, modal loops, the shared
 // registry seen from a second module, resize anchoring and the application window.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@
 #include "foundation/win/ResizeWnd.h"
 #include "foundation/win/WindowRegistry.h"
 #include "foundation/win/Wnd.h"
+#include "platform/ExecutablePath.h"
 #include "platform/Module.h"
 #include "platform/Process.h"
+#include "platform/SharedMemory.h"
 
 namespace {
 
@@ -272,6 +276,34 @@ TEST_F(WndTest, ACreationSlotInheritedFromAnotherProcessIsNotUsed) {
     Platform::SetEnvironmentVariable(kHelperVariable, self.c_str());
     Platform::SetEnvironmentVariable(kCreatingWndVariable, ours.c_str());
     EXPECT_EQ(PublishedSlot(), CreatingWndSlot());
+}
+
+// Shared memory outlives a crashed process on Linux: a block of that name left by an earlier
+// process with the same id must be replaced, not trusted. Runs in a fresh child process, so
+// that no registry has been looked up yet.
+TEST(WindowRegistryTest, AStaleBlockIsReplaced) {
+    if (!Platform::GetEnvironmentVariable("VANTOR_STALE_BLOCK_CHILD")) {
+        int exitCode = -1;
+        ASSERT_TRUE(
+            Platform::RunProgram({"env", "VANTOR_STALE_BLOCK_CHILD=1", Platform::ExecutablePath(),
+                                  "--gtest_filter=WindowRegistryTest.AStaleBlockIsReplaced"},
+                                 "", &exitCode));
+        EXPECT_EQ(exitCode, 0);
+        return;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, Tamb::WndRegistry::kBlockNameFormat,
+                  Platform::GetCurrentProcessId());
+    auto stale = Platform::SharedMemory::Create(name, 64);
+    ASSERT_TRUE(stale);
+    std::memset(stale->Data(), 0xFF, 64);
+
+    Tamb::SharedWndRegistry* registry = Tamb::WndRegistry::Get();
+    ASSERT_NE(registry, nullptr);
+    int marker = 0;
+    Tamb::WndRegistry::Add(registry->windows, &marker, &marker);
+    EXPECT_EQ(Tamb::WndRegistry::Find(registry->windows, &marker), &marker);
+    Tamb::WndRegistry::Remove(registry->windows, &marker);
 }
 
 TEST(AnchorTest, ChildRectanglesFollowTheParentsClientArea) {
