@@ -110,6 +110,7 @@ TEST(WinUtilsFilesTest, ShortcutsAreValidDesktopEntries) {
 
     // The desktop folder comes from user-dirs.dirs; all users have none.
     const std::string desktop = MakeScratchDir("desktop");
+    ASSERT_TRUE(Platform::CreateDirectories(std::getenv("XDG_CONFIG_HOME")));
     ASSERT_TRUE(VantorTest::WriteFileBytes(
         std::string(std::getenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs",
         "XDG_DESKTOP_DIR=\"" + desktop.substr(0, desktop.size() - 1) + "\"\n"));

@@ -229,11 +229,12 @@ TEST_F(WndTest, ASecondModuleFindsTheSameRegistryAndCreationSlot) {
     using Getter = void* (*)();
     using Lookup = void* (*)(void*);
     using Adder = void (*)(void*, void*);
+    using Remover = void (*)(void*);
     const auto registry = reinterpret_cast<Getter>(symbol("SecondModuleRegistry"));
     const auto slot = reinterpret_cast<Getter>(symbol("SecondModuleCreatingSlot"));
     const auto fromHandle = reinterpret_cast<Lookup>(symbol("SecondModuleFromHandle"));
     const auto add = reinterpret_cast<Adder>(symbol("SecondModuleAddWindow"));
-    const auto remove = reinterpret_cast<Lookup>(symbol("SecondModuleRemoveWindow"));
+    const auto remove = reinterpret_cast<Remover>(symbol("SecondModuleRemoveWindow"));
     ASSERT_TRUE(registry && slot && fromHandle && add && remove);
 
     ASSERT_NE(Tamb::WndRegistry::Get(), nullptr);
