@@ -4,7 +4,6 @@
 #include "foundation/win/Icons.h"
 #include "game/Brimwell.h"
 #include "graphics/formats/ImageFormatManager.h"
-#include "platform/WindowIcon.h"
 
 namespace Skyrend {
 namespace {
@@ -29,18 +28,8 @@ bool SetShipIcon(CBrimwell& app) {
             bitmap.pixels.push_back(sheet->GetPixel(ship.x + x, ship.y + y) | 0xFF000000u);
         }
     }
-    const Tamb::CWinUtils::CIcon icon = Tamb::CWinUtils::MakeIconFromBitmap(bitmap, kColourKey);
-    if (!icon.IsValid()) {
-        return false;
-    }
-    std::vector<std::uint32_t> pixels = icon.colour.pixels;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        if (icon.mask[i] != 0) {
-            pixels[i] = 0;  // transparent
-        }
-    }
-    return Platform::SetWindowIcon(app.GetWindow(), icon.colour.width, icon.colour.height,
-                                   pixels.data());
+    return Tamb::CWinUtils::SetWindowIcon(app.GetWindow(),
+                                          Tamb::CWinUtils::MakeIconFromBitmap(bitmap, kColourKey));
 }
 
 }  // namespace Skyrend

@@ -1,5 +1,7 @@
 #include "foundation/win/Icons.h"
 
+#include "platform/WindowIcon.h"
+
 namespace Tamb::CWinUtils {
 
 CIcon MakeGrayIcon(const CIcon& icon, bool flat) {
@@ -62,6 +64,19 @@ CIcon MakeIconFromBitmap(const IconImage& bitmap, std::uint32_t transparentColou
     }
     icon.hotSpot = {bitmap.width / 2, bitmap.height / 2};
     return icon;
+}
+
+bool SetWindowIcon(Platform::HWND window, const CIcon& icon) {
+    if (!icon.IsValid()) {
+        return false;
+    }
+    std::vector<std::uint32_t> pixels = icon.colour.pixels;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (icon.mask[i] != 0) {
+            pixels[i] = 0;
+        }
+    }
+    return Platform::SetWindowIcon(window, icon.colour.width, icon.colour.height, pixels.data());
 }
 
 }  // namespace Tamb::CWinUtils

@@ -38,4 +38,7 @@ bool MakeMaskBitmaps(const IconImage& bitmap, std::uint32_t transparentColour,
                      std::vector<std::uint8_t>* mask, IconImage* colour);
 CIcon MakeIconFromBitmap(const IconImage& bitmap, std::uint32_t transparentColour);
 
+// Shows the icon as the window's icon on the desktop, transparent where the mask says so.
+bool SetWindowIcon(Platform::HWND window, const CIcon& icon);
+
 }  // namespace Tamb::CWinUtils

@@ -323,6 +323,35 @@ void CWnd::SetChildTextsFromResource() const {
     }
 }
 
+Platform::HWND CWnd::GetDlgItem(int id) const {
+    for (Platform::HWND child : Platform::EnumChildWindows(m_hWnd)) {
+        if (Platform::GetWindowLongPtr(child, Platform::GWLP_ID) == id) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool CWnd::SetDlgItemText(int id, const std::string& text) const {
+    const Platform::HWND item = GetDlgItem(id);
+    return item != nullptr && Platform::SetWindowText(item, text);
+}
+
+std::string CWnd::GetDlgItemText(int id) const {
+    const Platform::HWND item = GetDlgItem(id);
+    return item != nullptr ? Platform::GetWindowText(item) : std::string();
+}
+
+Platform::LRESULT CWnd::SendDlgItemMessage(int id, Platform::UINT message, Platform::WPARAM wParam,
+                                           Platform::LPARAM lParam) const {
+    const Platform::HWND item = GetDlgItem(id);
+    return item != nullptr ? Platform::SendMessage(item, message, wParam, lParam) : 0;
+}
+
+bool CWnd::SetIcon(const CWinUtils::CIcon& icon) const {
+    return CWinUtils::SetWindowIcon(m_hWnd, icon);
+}
+
 bool CWnd::Invalidate(bool erase) const {
     return Platform::InvalidateRect(m_hWnd, nullptr, erase);
 }

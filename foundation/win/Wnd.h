@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/win/Icons.h"
 #include "platform/Gdi.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
@@ -109,6 +110,14 @@ public:
     bool SetWindowTextFromResource(unsigned id) const;
     // Every child window's text from the string resource numbered by its id.
     void SetChildTextsFromResource() const;
+    // Child windows by their id (the menu argument of their creation).
+    Platform::HWND GetDlgItem(int id) const;
+    bool SetDlgItemText(int id, const std::string& text) const;
+    std::string GetDlgItemText(int id) const;
+    Platform::LRESULT SendDlgItemMessage(int id, Platform::UINT message, Platform::WPARAM wParam,
+                                         Platform::LPARAM lParam) const;
+    // The icon the desktop shows for the window (transparent where the mask says so).
+    bool SetIcon(const CWinUtils::CIcon& icon) const;
     bool Invalidate(bool erase = true) const;
     bool Validate() const;
     bool Update() const;

@@ -3,6 +3,7 @@
 // registry seen from a second module, resize anchoring and the application window.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,46 @@ TEST_F(WndTest, StylesAndOwner) {
     ASSERT_TRUE(Create(other));
     object.SetOwner(other.GetSafeHwnd());
     EXPECT_EQ(object.GetOwner(), other.GetSafeHwnd());
+}
+
+TEST_F(WndTest, ChildrenByIdTextsFromStringResourcesAndIcon) {
+    Recorder parent;
+    ASSERT_TRUE(Create(parent));
+    const HWND quit = Platform::CreateWindow("WndTestClass", "", Platform::WS_CHILD, 0, 0, 10, 10,
+                                             parent.GetSafeHwnd(), 17, nullptr, nullptr);
+    const HWND other = Platform::CreateWindow("WndTestClass", "keep", Platform::WS_CHILD, 0, 0, 10,
+                                              10, parent.GetSafeHwnd(), 2, nullptr, nullptr);
+    ASSERT_TRUE(quit && other);
+    EXPECT_EQ(parent.GetDlgItem(17), quit);
+    EXPECT_EQ(parent.GetDlgItem(99), nullptr);
+    EXPECT_EQ(parent.SendDlgItemMessage(17, kPing, 0, 0), 100);
+    EXPECT_EQ(parent.SendDlgItemMessage(99, kPing, 0, 0), 0);
+
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    parent.SetChildTextsFromResource();
+    EXPECT_EQ(parent.GetDlgItemText(17),
+              "Beenden \xFC"
+              "ber Men\xFC ?");
+    EXPECT_EQ(parent.GetDlgItemText(2), "keep");  // string 2 does not exist
+    EXPECT_TRUE(parent.SetWindowTextFromResource(1));
+    EXPECT_EQ(parent.GetWindowText(), "Spiel starten");
+    EXPECT_FALSE(parent.SetWindowTextFromResource(2));
+    EXPECT_EQ(parent.GetWindowText(), "Spiel starten");
+    if (old != nullptr) {
+        setenv("LC_ALL", saved.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    EXPECT_TRUE(parent.SetDlgItemText(17, "x"));
+    EXPECT_EQ(parent.GetDlgItemText(17), "x");
+    EXPECT_FALSE(parent.SetDlgItemText(99, "x"));
+
+    const auto icon =
+        Tamb::CWinUtils::MakeIconFromBitmap({2, 1, {0xFFFF00FF, 0xFF00FF00}}, 0xFF00FF);
+    EXPECT_TRUE(parent.SetIcon(icon));
+    EXPECT_FALSE(parent.SetIcon(Tamb::CWinUtils::CIcon()));
 }
 
 TEST_F(WndTest, DestructorDestroysCreatedWindowsButLeavesAttachedOnes) {
