@@ -55,3 +55,22 @@ function(vantor_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
+
+# vantor_add_resources(<target> <description> [LIBRARY] [DEPENDS <files>...])
+# Compiles a resource description (string tables, version information, binary files) with
+# tools/rescomp into <target>'s sources. LIBRARY exports the table from a shared library;
+# DEPENDS names the binary files the description includes.
+function(vantor_add_resources target description)
+  cmake_parse_arguments(ARG "LIBRARY" "" "DEPENDS" ${ARGN})
+  get_filename_component(name ${description} NAME_WE)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}_resources.cpp)
+  set(flags "")
+  if(ARG_LIBRARY)
+    set(flags --library)
+  endif()
+  add_custom_command(OUTPUT ${output}
+    COMMAND rescomp ${flags} ${description} ${output}
+    DEPENDS rescomp ${description} ${ARG_DEPENDS}
+    COMMENT "Compiling resources ${name}")
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -29,6 +29,8 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
         std::string text;
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--fixed-clock") {
             options.fixedClock = true;
         } else if (option == "--seed") {
@@ -127,6 +129,7 @@ std::string GameOptionsHelp() {
            "                     exact with the same --seed and --fixed-clock\n"
            "  --report           print a line per game start, score change, game over and\n"
            "                     return to the title, with the frame number\n"
+           "  --version          show the game's and the engine's version\n"
            "  --help             show this text\n"
            "\n"
            "Files (configuration, screenshots, log) live in the program's folder.\n";

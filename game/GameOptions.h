@@ -13,6 +13,7 @@ namespace Skyrend {
 
 struct GameOptions {
     bool help = false;
+    bool version = false;                // --version: the game's and the engine's version
     std::optional<std::uint32_t> seed;   // --seed N
     bool fixedClock = false;             // --fixed-clock: each frame is one 0.05 s step
     std::uint64_t frameLimit = 0;        // --frames N: quit after N frames (0: no limit)

@@ -7,9 +7,12 @@
 
 #include "app/FrameTimer.h"
 #include "core/AppPath.h"
+#include "foundation/win/Wnd.h"
 #include "game/Brimwell.h"
 #include "game/GameOptions.h"
 #include "game/InputTape.h"
+#include "game/ShipIcon.h"
+#include "game/Version.h"
 
 namespace {
 
@@ -47,11 +50,17 @@ int main(int argc, char** argv) {
         std::fputs(Skyrend::GameOptionsHelp().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        return Skyrend::PrintVersion() ? 0 : 1;
+    }
     std::unique_ptr<Skyrend::TapeInput> tape;
     if (!MakeTape(options, tape, error)) {
         std::fprintf(stderr, "Skyrend: %s\n", error.c_str());
         return 2;
     }
+
+    // Windows created from here on can be wrapped by CWnd objects in any module.
+    Tamb::CWndCreationHookScope wndHook;
 
     std::unique_ptr<Tamb::Gamebase::ManualFrameClock> clock;
     if (options.fixedClock) {
@@ -95,6 +104,7 @@ int main(int argc, char** argv) {
     if (!app.Create(0x10480000, 640, 480, 16, "Skyrend", 0, 106, 0)) {
         std::fprintf(stderr, "Skyrend: no renderer could be started (see the debug output)\n");
     }
+    Skyrend::SetShipIcon(app);
     if (options.report && app.GetRenderer() != nullptr) {
         std::printf("renderer: %s (%s)\n",
                     app.GetRenderer()->IsAccelerated() ? "accelerated" : "basic",

@@ -21,6 +21,10 @@ std::string OsName(const std::string& name) {
 
 }  // namespace
 
+bool SharedMemory::Remove(const std::string& name) {
+    return !name.empty() && shm_unlink(OsName(name).c_str()) == 0;
+}
+
 std::unique_ptr<SharedMemory> SharedMemory::Create(const std::string& name, std::size_t size) {
     if (name.empty() || size == 0) {
         return nullptr;

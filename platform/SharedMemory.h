@@ -18,6 +18,8 @@ public:
     // Maps an existing block; null when there is none (or it is not ours).
     static std::unique_ptr<SharedMemory> Open(const std::string& name, std::size_t size,
                                               bool writable);
+    // Removes a block's name (a stale block a crashed process left behind); mappings stay valid.
+    static bool Remove(const std::string& name);
     ~SharedMemory();
     SharedMemory(const SharedMemory&) = delete;
     SharedMemory& operator=(const SharedMemory&) = delete;

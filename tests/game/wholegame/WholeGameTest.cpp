@@ -253,6 +253,7 @@ TEST(WholeGame, WrongOptionsAndFilesGetAClearMessage) {
         {{"--replay", "/nonexistent/skyrend.tape"}, 2, "err", "cannot read"},
         {{"--record", "/nonexistent/folder/skyrend.tape"}, 2, "err", "cannot write"},
         {{"--help"}, 0, "out", "Usage: Skyrend"},
+        {{"--version"}, 0, "out", "Skyrend 0.1.0.0\nVantor engine 0.1.0\n"},
     };
     for (const auto& c : cases) {
         const RunResult run = RunGame(c.arguments);
