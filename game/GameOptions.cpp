@@ -127,9 +127,7 @@ std::string GameOptionsHelp() {
            "                     exact with the same --seed and --fixed-clock\n"
            "  --report           print a line per game start, score change, game over and\n"
            "                     return to the title, with the frame number\n"
-           "  --help             show this text\n"
-           "\n"
-           "Files (configuration, screenshots, log) live in the program's folder.\n";
+           "  --help             show this text\n";
 }
 
 }  // namespace Skyrend
