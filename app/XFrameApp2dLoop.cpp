@@ -94,8 +94,9 @@ void CXFrameApp2d::RunActiveIteration() {
     }
     if (renderer_ != nullptr && input_ != nullptr && input_->WasKeyPressed(Vantor::Keys::kF3)) {
         ++screenshotCounter_;
-        renderer_->SaveScreenshot(
-            Tamb::WritePath("shot" + std::to_string(screenshotCounter_) + ".tga"));
+        const std::string shot =
+            Tamb::WritePath("shot" + std::to_string(screenshotCounter_) + ".tga");
+        renderer_->SaveScreenshot(shot.c_str());
     }
     FrameUpdateStates(static_cast<float>(elapsed));
     FrameUpdate(static_cast<float>(elapsed));

@@ -2,8 +2,9 @@
 #
 # Two components:
 #   game    Skyrend as players get it: the executable, its plug-ins and its data together in
-#           one folder (<prefix>/lib/skyrend, the game's data folder), the `skyrend` launcher in
-#           <prefix>/bin, the desktop entry, icons, AppStream metadata and the man page.
+#           one folder (<prefix>/lib/games/skyrend, the game's data folder), the `skyrend`
+#           launcher in <prefix>/games (Debian's place for games, on every user's PATH), the
+#           desktop entry, icons, AppStream metadata and the man page.
 #   engine  the engine for game makers: static libraries, public headers, the plug-in
 #           contracts, the six plug-ins and the asset tools, found with find_package(Vantor).
 # The .deb holds the game component only.
@@ -26,10 +27,10 @@ install(TARGETS ${game_plugins} LIBRARY DESTINATION ${SKYREND_GAME_DIR} COMPONEN
 
 # The launcher is a relative link: /proc/self/exe resolves it, so the data folder stays the game
 # folder wherever the prefix is.
-file(RELATIVE_PATH launcher_target /${CMAKE_INSTALL_BINDIR} /${SKYREND_GAME_DIR}/Skyrend)
+file(RELATIVE_PATH launcher_target /${SKYREND_LAUNCHER_DIR} /${SKYREND_GAME_DIR}/Skyrend)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/launcher)
 file(CREATE_LINK ${launcher_target} ${CMAKE_BINARY_DIR}/launcher/skyrend SYMBOLIC)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/skyrend DESTINATION ${CMAKE_INSTALL_BINDIR}
+install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/skyrend DESTINATION ${SKYREND_LAUNCHER_DIR}
         COMPONENT game)
 
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
@@ -128,10 +129,10 @@ set(CPACK_PACKAGE_VENDOR "Skyrend developers")
 set(CPACK_PACKAGE_CONTACT "Skyrend developers <skyrend@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small arcade shoot-'em-up with a mouse-aimed laser")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Your ship sits at the bottom of the screen and moves with the cursor keys; a laser aimed\n"
-    "with the mouse burns through flies, butterflies, bars and missiles that drop from the\n"
-    "sky in sixteen rotating phases. Runs on the Vantor 2D engine, with an accelerated and a\n"
-    "software renderer.")
+    "Your ship sits at the bottom of the screen and moves with the cursor keys;\n"
+    "a laser aimed with the mouse burns through flies, butterflies, bars and\n"
+    "missiles that drop from the sky in sixteen rotating phases. Runs on the\n"
+    "Vantor 2D engine, with an accelerated and a software renderer.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)

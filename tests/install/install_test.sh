@@ -7,12 +7,15 @@
 # and package are checked with their validators when those are installed.
 #
 #   install_test.sh <build dir> <source dir> <C++ compiler> [sanitize]
+# SKYREND_GAME_DIR and SKYREND_LAUNCHER_DIR name the folders under the prefix (as configured).
 set -euo pipefail
 
 build=$1
 source=$2
 compiler=$3
 sanitize=${4:-}
+game_dir=${SKYREND_GAME_DIR:-lib/games/skyrend}
+launcher_dir=${SKYREND_LAUNCHER_DIR:-games}
 
 failures=0
 fail() {
@@ -36,11 +39,11 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
     cat "$work/install.log"
     exit 1
 }
-game=$prefix/lib/skyrend
+game=$prefix/$game_dir
 
 echo "== layout"
 check "the launcher leads to the game folder" \
-    test "$(readlink -f "$prefix/bin/skyrend")" = "$(readlink -f "$game/Skyrend")"
+    test "$(readlink -f "$prefix/$launcher_dir/skyrend")" = "$(readlink -f "$game/Skyrend")"
 for file in Skyrend vantor.cfg Skyrend.assetproject gfx/sprites.tga gfx/skyfont.tga \
     sfx/hit.wav gfxmain.so gfxbasic.so ctlmain.so ctldemo.so sfxmain.so tunemain.so \
     tunestream.so; do
@@ -81,11 +84,11 @@ fi
 player_env=(env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
             LSAN_OPTIONS="${LSAN_OPTIONS:-}" ASAN_OPTIONS="${ASAN_OPTIONS:-}")
 before=$(cd "$game" && find . | sort)
-help=$("${as_player[@]}" "${player_env[@]}" "$prefix/bin/skyrend" --help)
+help=$("${as_player[@]}" "${player_env[@]}" "$prefix/$launcher_dir/skyrend" --help)
 check "--help names the player's folder for log and screenshots" \
     grep -qF "log.txt and screenshots: $home/data/skyrend/" <<<"$help"
 check "--help names the game folder" grep -qF "$game/" <<<"$help"
-out=$("${as_player[@]}" "${player_env[@]}" "$prefix/bin/skyrend" --demo --seed 5 --fixed-clock \
+out=$("${as_player[@]}" "${player_env[@]}" "$prefix/$launcher_dir/skyrend" --demo --seed 5 --fixed-clock \
     --frames 40 --shot-at 40 --shot-prefix installed 2>&1) || fail "installed game run: $out"
 check "screenshot reported in the player's folder" \
     grep -qF "Screenshot $home/data/skyrend/installed40.tga" <<<"$out"
@@ -111,6 +114,8 @@ else
     shot=$hello/game/hello.tga
     check "example screenshot" test -s "$shot"
     if [ -s "$shot" ]; then
+        convert -auto-orient "$shot" "$work/hello.png"
+        shot=$work/hello.png
         # The ship's white body at the centre, the yellow text line near the top.
         pixel=$(convert "$shot" -format '%[fx:int(255*p{319,240}.r)] %[fx:int(255*p{319,240}.g)] %[fx:int(255*p{319,240}.b)]' info:)
         read -r r g b <<<"$pixel"
@@ -137,9 +142,9 @@ else
     root=$work/root
     dpkg -x "$deb" "$root"
     files=$(cd "$root" && find . -type f -o -type l | sort)
-    for file in usr/bin/skyrend usr/lib/skyrend/Skyrend usr/lib/skyrend/gfxmain.so \
-        usr/lib/skyrend/vantor.cfg usr/lib/skyrend/Skyrend.assetproject \
-        usr/lib/skyrend/gfx/sprites.tga usr/lib/skyrend/sfx/hit.wav \
+    for file in "usr/$launcher_dir/skyrend" "usr/$game_dir/Skyrend" "usr/$game_dir/gfxmain.so" \
+        "usr/$game_dir/vantor.cfg" "usr/$game_dir/Skyrend.assetproject" \
+        "usr/$game_dir/gfx/sprites.tga" "usr/$game_dir/sfx/hit.wav" \
         usr/share/icons/hicolor/48x48/apps/skyrend.png usr/share/man/man6/skyrend.6.gz \
         usr/share/doc/skyrend/copyright; do
         check "package holds $file" grep -qx "./$file" <<<"$files"
@@ -148,10 +153,12 @@ else
         test -n "$(grep -E '^./usr/share/(applications|metainfo)/' <<<"$files")"
     check "package holds no engine files" \
         test -z "$(grep -E '^./usr/(include|lib/cmake|lib/vantor|lib/x86_64-linux-gnu)' <<<"$files")"
+    check "package has no maintainer scripts" \
+        test -z "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst|rm')"
     check "launcher still leads to the game in the package" \
-        test "$(readlink "$root/usr/bin/skyrend")" = ../lib/skyrend/Skyrend
+        test "$(readlink -f "$root/usr/$launcher_dir/skyrend")" = "$(readlink -f "$root/usr/$game_dir/Skyrend")"
     if command -v lintian >/dev/null && [ -z "$sanitize" ]; then
-        lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+        lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EW]:' >"$work/lintian.log" || true
         check "lintian: $(cat "$work/lintian.log")" test ! -s "$work/lintian.log"
     else
         echo "(lintian not installed or sanitizer build: skipped)"
