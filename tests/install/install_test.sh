@@ -92,7 +92,8 @@ out=$("${as_player[@]}" "${player_env[@]}" "$prefix/$launcher_dir/skyrend" --dem
     --frames 40 --shot-at 40 --shot-prefix installed 2>&1) || fail "installed game run: $out"
 check "screenshot reported in the player's folder" \
     grep -qF "Screenshot $home/data/skyrend/installed40.tga" <<<"$out"
-check "screenshot written" test -s "$home/data/skyrend/installed40.tga"
+check "screenshot written" convert -auto-orient "$home/data/skyrend/installed40.tga" \
+    "$build/tests/install-game.png"
 check "the game folder is unchanged" test "$(cd "$game" && find . | sort)" = "$before"
 [ "$(id -u)" -eq 0 ] || chmod -R u+w "$game"
 
@@ -114,8 +115,9 @@ else
     shot=$hello/game/hello.tga
     check "example screenshot" test -s "$shot"
     if [ -s "$shot" ]; then
-        convert -auto-orient "$shot" "$work/hello.png"
-        shot=$work/hello.png
+        # Kept beside the test log for people to look at.
+        shot=$build/tests/install-hello.png
+        convert -auto-orient "$hello/game/hello.tga" "$shot"
         # The ship's white body at the centre, the yellow text line near the top.
         pixel=$(convert "$shot" -format '%[fx:int(255*p{319,240}.r)] %[fx:int(255*p{319,240}.g)] %[fx:int(255*p{319,240}.b)]' info:)
         read -r r g b <<<"$pixel"
