@@ -142,8 +142,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SKYREND_HOMEPAGE})
-# The plug-ins load SDL2 and SDL2_mixer; shlibdeps finds them from the installed files.
+# Depends is worked out by dpkg-shlibdeps from the installed files: the game and the plug-ins
+# link SDL2 and SDL2_mixer, so those runtime packages (at the versions built against) are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libsdl2-mixer-2.0-0 (>= 2.0.4)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
