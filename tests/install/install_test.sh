@@ -70,6 +70,19 @@ else
     echo "(appstreamcli not installed: skipped)"
 fi
 
+echo "== engine headers"
+include=$prefix/include/vantor
+check "public headers installed" test -f "$include/app/XFrameApp2d.h"
+check "plug-in internals stay private" test ! -e "$include/plugins/common"
+# Every header a public header includes must be installed too.
+while IFS= read -r header; do
+    dir=$(dirname "$header")
+    while IFS= read -r included; do
+        [ -f "$include/$included" ] || [ -f "$dir/$included" ] ||
+            fail "${header#"$include"/} includes $included, which is not installed"
+    done < <(sed -n 's/^[ \t]*#[ \t]*include[ \t]*"\([^"]*\)".*/\1/p' "$header")
+done < <(find "$include" -name '*.h')
+
 echo "== the installed game, as a user who cannot write its folder"
 home=$work/home
 mkdir -p "$home"
