@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/AppPath.h"
 #include "core/DebugOutput.h"
+#include "core/WriteFolder.h"
 #include "foundation/io/FileStream.h"
 
 namespace Tamb {
@@ -34,7 +34,7 @@ void DebugService::Write(const std::string& category, const std::string& text) {
     }
     if (IsLog(category)) {
         // Append mode creates the file when it is missing; an unopenable file drops the line.
-        IO::FileStream file(AppPath("log.txt"), 4);
+        IO::FileStream file(WritePath("log.txt"), 4);
         if (file.IsGood()) {
             file.WriteBlock(text.data(), text.size());
             file.WriteBlock("\r\n", 2);

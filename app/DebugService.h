@@ -1,5 +1,5 @@
 // The debug service ("Logger"): named message categories, each routed to the debug output
-// and/or appended to the log file "log.txt" in the data folder.
+// and/or appended to the log file "log.txt" in the write folder (core/WriteFolder.h).
 //
 // A category that was never configured has both routes off. The service is owned by the
 // framework and published by it; it keeps no file open between writes.

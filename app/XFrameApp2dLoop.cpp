@@ -3,7 +3,7 @@
 #include "app/XFrameApp2d.h"
 
 #include "app/FrameTimer.h"
-#include "core/AppPath.h"
+#include "core/WriteFolder.h"
 #include "platform/MessageQueue.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
@@ -94,7 +94,9 @@ void CXFrameApp2d::RunActiveIteration() {
     }
     if (renderer_ != nullptr && input_ != nullptr && input_->WasKeyPressed(Vantor::Keys::kF3)) {
         ++screenshotCounter_;
-        renderer_->SaveScreenshot(AppPath("shot%d.tga", screenshotCounter_));
+        const std::string shot =
+            Tamb::WritePath("shot" + std::to_string(screenshotCounter_) + ".tga");
+        renderer_->SaveScreenshot(shot.c_str());
     }
     FrameUpdateStates(static_cast<float>(elapsed));
     FrameUpdate(static_cast<float>(elapsed));

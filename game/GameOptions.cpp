@@ -130,9 +130,7 @@ std::string GameOptionsHelp() {
            "  --report           print a line per game start, score change, game over and\n"
            "                     return to the title, with the frame number\n"
            "  --version          show the game's and the engine's version\n"
-           "  --help             show this text\n"
-           "\n"
-           "Files (configuration, screenshots, log) live in the program's folder.\n";
+           "  --help             show this text\n";
 }
 
 }  // namespace Skyrend

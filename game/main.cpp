@@ -7,14 +7,28 @@
 
 #include "app/FrameTimer.h"
 #include "core/AppPath.h"
+#include "core/WriteFolder.h"
 #include "foundation/win/Wnd.h"
 #include "game/Brimwell.h"
 #include "game/GameOptions.h"
 #include "game/InputTape.h"
 #include "game/ShipIcon.h"
 #include "game/Version.h"
+#include "platform/Registry.h"
 
 namespace {
+
+// Where --help says the files are, as this installation will use them.
+void PrintFolders() {
+    const std::string settings = Platform::RegistryFilePath(Platform::HKEY_CURRENT_USER);
+    std::printf(
+        "\nFiles:\n"
+        "  game data (vantor.cfg, asset project, pictures): %s\n"
+        "  log.txt and screenshots: %s\n"
+        "  settings: %s\n",
+        AppPath("%s", ""), Tamb::WriteFolder().c_str(),
+        settings.substr(0, settings.find_last_of('/') + 1).c_str());
+}
 
 // The tape the options ask for, or none; false with a message when it cannot be used.
 bool MakeTape(const Skyrend::GameOptions& options, std::unique_ptr<Skyrend::TapeInput>& tape,
@@ -48,6 +62,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(Skyrend::GameOptionsHelp().c_str(), stdout);
+        PrintFolders();
         return 0;
     }
     if (options.version) {
@@ -85,8 +100,8 @@ int main(int argc, char** argv) {
             report.Observe(frame, app.World());
         }
         if (options.shotFrames.count(frame) != 0) {
-            const std::string file = AppPath("%s%llu.tga", options.shotPrefix.c_str(),
-                                             static_cast<unsigned long long>(frame));
+            const std::string file =
+                Tamb::WritePath(options.shotPrefix + std::to_string(frame) + ".tga");
             if (app.SaveScreenshot(file)) {
                 std::printf("Screenshot %s\n", file.c_str());
             } else {

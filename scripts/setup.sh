@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-          libpugixml-dev libtinyxml2-dev libstb-dev desktop-file-utils shared-mime-info)
+          libpugixml-dev libtinyxml2-dev libstb-dev
+          dpkg-dev desktop-file-utils shared-mime-info appstream lintian)
 
 missing=()
 for p in "${packages[@]}"; do

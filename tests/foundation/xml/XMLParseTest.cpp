@@ -19,17 +19,25 @@ std::string Describe(const XMLElement& e) {
     if (e.AttributeCount() > 0) {
         out += '[';
         for (std::size_t i = 0; i < e.AttributeCount(); ++i) {
-            out += (i > 0 ? "," : "") + e.AttributeName(i) + "=" + e.AttributeValue(i);
+            // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for
+            // const char* + std::string.
+            out += i > 0 ? "," : "";
+            out += e.AttributeName(i);
+            out += '=';
+            out += e.AttributeValue(i);
         }
         out += ']';
     }
     if (!e.Content().empty() || e.IsCDATA()) {
-        out += "{" + std::string(e.IsCDATA() ? "!" : "") + e.Content() + "}";
+        out += e.IsCDATA() ? "{!" : "{";
+        out += e.Content();
+        out += '}';
     }
     if (e.ChildCount() > 0) {
         out += '(';
         for (const XMLElement* c = e.FirstChild(); c != nullptr; c = c->NextSibling()) {
-            out += (c != e.FirstChild() ? "," : "") + Describe(*c);
+            out += c != e.FirstChild() ? "," : "";
+            out += Describe(*c);
         }
         out += ')';
     }
@@ -39,7 +47,8 @@ std::string Describe(const XMLElement& e) {
 std::string DescribeDocument(const XML& xml) {
     std::string out;
     for (const XMLElement* e = xml.FirstElement(); e != nullptr; e = e->NextSibling()) {
-        out += (out.empty() ? "" : " ") + Describe(*e);
+        out += out.empty() ? "" : " ";
+        out += Describe(*e);
     }
     return out;
 }
