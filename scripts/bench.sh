@@ -4,12 +4,13 @@
 #
 # Each pair runs in one process on one pinned core (BENCH_CORE, default the last core), so
 # load on the machine hits both sides alike; figures are medians of BENCH_REPS repetitions
-# (default 5) of CPU time. Start-up runs the game and a bare SDL program alternately and
+# (default 5, each running BENCH_MIN_TIME seconds, default 0.1) of CPU time. Start-up runs the game and a bare SDL program alternately and
 # compares wall time and peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 core=${BENCH_CORE:-$(($(nproc) - 1))}
 reps=${BENCH_REPS:-5}
+min_time=${BENCH_MIN_TIME:-0.1}
 bin=build/bench/bench
 
 cmake --preset bench >/dev/null
@@ -20,7 +21,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for program in graphics_blit foundation_xml; do
   taskset -c "$core" "$bin/bench_$program" --benchmark_repetitions="$reps" \
-    --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/$program.json"
+    --benchmark_min_time="$min_time" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$out/$program.json"
 done
 taskset -c "$core" "$bin/bench_platform_startup" --benchmark_format=json >"$out/startup.json"
 
