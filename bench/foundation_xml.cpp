@@ -1,10 +1,12 @@
-// Parse throughput of the engine's XML reader on a generated document of several MB, next to
-// pugixml and tinyxml2 on the same bytes.
+// Parse throughput of the engine's XML reader on a generated document of several MB and on the
+// game's asset project, next to pugixml and tinyxml2 on the same bytes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <tinyxml2.h>
+#include <fstream>
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
 
 #include "foundation/xml/XML.h"
@@ -41,8 +43,23 @@ const std::string& Document() {
     return text;
 }
 
+const std::string& AssetProject() {
+    static const std::string text = [] {
+        std::ifstream file(VANTOR_DATA_DIR "/Skyrend.assetproject", std::ios::binary);
+        std::ostringstream out;
+        out << file.rdbuf();
+        return out.str();
+    }();
+    return text;
+}
+
+// The benchmarks below run on the document their argument names.
+const std::string& Text(const benchmark::State& state) {
+    return state.range(0) == 0 ? Document() : AssetProject();
+}
+
 void BM_ParseTamb(benchmark::State& state) {
-    const std::string& text = Document();
+    const std::string& text = Text(state);
     for (auto _ : state) {
         Tamb::Strings::XML xml;
         const bool ok = xml.Parse(text.data(), text.size());
@@ -55,10 +72,10 @@ void BM_ParseTamb(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseTamb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTamb)->ArgName("asset_project")->Arg(0)->Arg(1);
 
 void BM_ParsePugixml(benchmark::State& state) {
-    const std::string& text = Document();
+    const std::string& text = Text(state);
     for (auto _ : state) {
         pugi::xml_document doc;
         const auto result = doc.load_buffer(text.data(), text.size());
@@ -67,10 +84,10 @@ void BM_ParsePugixml(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParsePugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParsePugixml)->ArgName("asset_project")->Arg(0)->Arg(1);
 
 void BM_ParseTinyxml2(benchmark::State& state) {
-    const std::string& text = Document();
+    const std::string& text = Text(state);
     for (auto _ : state) {
         tinyxml2::XMLDocument doc;
         const auto result = doc.Parse(text.data(), text.size());
@@ -79,6 +96,6 @@ void BM_ParseTinyxml2(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseTinyxml2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTinyxml2)->ArgName("asset_project")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -160,14 +160,17 @@ void BM_PutImageRunList(benchmark::State& state) {
 }
 BENCHMARK(BM_PutImageRunList)->Args({16, 16})->Args({16, 64})->Args({32, 16})->Args({32, 64});
 
-void BM_SDL_BlitKeyedRLE(benchmark::State& state) {
+// SDL's colour-keyed sprite blits, with RLE acceleration (the counterpart of the run-list
+// sprites) or from an ordinary surface (the counterpart of CopyAreaKeyed, which reads its
+// source as it is).
+void SdlKeyedBlits(benchmark::State& state, bool rle) {
     const int bits = static_cast<int>(state.range(0));
     const int size = static_cast<int>(state.range(1));
     SDL_Surface* sprite = MakeSurface(size, size, bits);
     SDL_Surface* target = MakeSurface(kWidth, kHeight, bits);
     PaintSprite(static_cast<std::uint8_t*>(sprite->pixels), sprite->pitch, size, bits);
     SDL_SetColorKey(sprite, SDL_TRUE, KeyOf(bits) & (bits == 16 ? 0xFFFF : 0xFFFFFF));
-    SDL_SetSurfaceRLE(sprite, 1);
+    SDL_SetSurfaceRLE(sprite, rle ? 1 : 0);
     const auto positions = Positions(size);
     for (auto _ : state) {
         for (const Position& p : positions) {
@@ -180,7 +183,16 @@ void BM_SDL_BlitKeyedRLE(benchmark::State& state) {
     SDL_FreeSurface(sprite);
     SDL_FreeSurface(target);
 }
+
+void BM_SDL_BlitKeyedRLE(benchmark::State& state) {
+    SdlKeyedBlits(state, true);
+}
 BENCHMARK(BM_SDL_BlitKeyedRLE)->Args({16, 16})->Args({16, 64})->Args({32, 16})->Args({32, 64});
+
+void BM_SDL_BlitKeyed(benchmark::State& state) {
+    SdlKeyedBlits(state, false);
+}
+BENCHMARK(BM_SDL_BlitKeyed)->Args({16, 16})->Args({16, 64})->Args({32, 16})->Args({32, 64});
 
 // ---- constant alpha over the whole screen ----
 

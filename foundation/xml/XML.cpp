@@ -7,6 +7,7 @@
 #include "foundation/io/FileStream.h"
 #include "foundation/text/StringUtils.h"
 #include "foundation/xml/XMLKnownTypes.h"
+#include "foundation/xml/XMLScan.h"
 
 namespace Tamb::Strings {
 namespace {
@@ -67,20 +68,35 @@ void TrimPending(std::string& text) {
         text.clear();
         return;
     }
+    // Trailing spaces, then line feeds, then carriage returns, each run once.
+    std::size_t end = text.size();
+    while (end > first && text[end - 1] == ' ') {
+        --end;
+    }
+    while (end > first && text[end - 1] == '\n') {
+        --end;
+    }
+    while (end > first && text[end - 1] == '\r') {
+        --end;
+    }
+    text.resize(end);
     text.erase(0, first);
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    while (!text.empty() && text.back() == '\r') {
-        text.pop_back();
-    }
 }
 
 bool IsBlankText(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Whether "!--" occurs anywhere in the tag.
+bool HasCommentMark(std::string_view tag) {
+    const char* const end = tag.data() + tag.size();
+    for (const char* p = Detail::FindAny<'!'>(tag.data(), end); end - p >= 3;
+         p = Detail::FindAny<'!'>(p + 1, end)) {
+        if (p[1] == '-' && p[2] == '-') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A pair of quotation marks, then a pair of apostrophes, enclosing the whole text.
@@ -291,9 +307,8 @@ bool XML::Scan(const char* data, std::size_t n) {
         }
         if (!inTag) {
             // Everything up to the next '<' is character data ('>' included).
-            const void* hit = std::memchr(data + i, '<', n - i);
-            const std::size_t stop =
-                hit == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+            const auto stop =
+                static_cast<std::size_t>(Detail::FindAny<'<'>(data + i, data + n) - data);
             pending_.append(data + i, stop - i);
             if (stop == n) {
                 break;
@@ -332,12 +347,8 @@ bool XML::Scan(const char* data, std::size_t n) {
             continue;
         }
         if (c != '<' && c != '>') {
-            // Jump to the next '>' unless a '<' comes first.
-            const void* gt = std::memchr(data + i, '>', n - i);
-            const std::size_t end =
-                gt == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(gt) - data);
-            const void* lt = std::memchr(data + i, '<', end - i);
-            i = lt == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(lt) - data);
+            // Jump to the next '>' or '<', whichever comes first.
+            i = static_cast<std::size_t>(Detail::FindAny<'<', '>'>(data + i, data + n) - data);
             continue;
         }
         if (c == '<') {
@@ -374,7 +385,7 @@ bool XML::ParseTag(std::string_view tag) {
         DebugPrint("XML::ParseTag empty tag");
         return false;
     }
-    if (tag.size() > 2 && tag.find("!--") != std::string_view::npos) {
+    if (tag.size() > 2 && HasCommentMark(tag)) {
         return true;
     }
     TrimPending(pending_);
@@ -418,17 +429,20 @@ bool XML::ParseTag(std::string_view tag) {
     const std::size_t n = tag.size();
     while (i < n) {
         const char c = tag[i];
+        const char* const begin = tag.data();
         if (c == '"' || c == '\'') {
-            const void* close = std::memchr(tag.data() + i + 1, c, n - i - 1);
-            if (close == nullptr) {
+            const char* close = c == '"' ? Detail::FindAny<'"'>(begin + i + 1, begin + n)
+                                         : Detail::FindAny<'\''>(begin + i + 1, begin + n);
+            if (close == begin + n) {
                 quote = c;
                 break;
             }
-            i = static_cast<std::size_t>(static_cast<const char*>(close) - tag.data()) + 1;
+            i = static_cast<std::size_t>(close - begin) + 1;
             continue;
         }
         if (c != ' ') {
-            ++i;
+            i = static_cast<std::size_t>(Detail::FindAny<' ', '"', '\''>(begin + i, begin + n) -
+                                         begin);
             continue;
         }
         const std::size_t run = i;
@@ -461,8 +475,9 @@ bool XML::ParseTag(std::string_view tag) {
         }
     }
     for (const AttributeSpan& span : attributes) {
-        const std::size_t equals = tag.find('=', span.begin);
-        if (equals == std::string_view::npos) {
+        const auto equals = static_cast<std::size_t>(
+            Detail::FindAny<'='>(tag.data() + span.begin, tag.data() + tag.size()) - tag.data());
+        if (equals == tag.size()) {
             DebugPrint("no param set (kein '=') ");
             return false;
         }

@@ -7,6 +7,7 @@
 #include "foundation/text/TextFormat.h"
 #include "foundation/xml/XML.h"
 #include "foundation/xml/XMLKnownTypes.h"
+#include "foundation/xml/XMLScan.h"
 #include "platform/Time.h"
 
 namespace Tamb::Strings {
@@ -77,12 +78,8 @@ void AppendEntity(std::string& out, std::string_view entity) {
 }  // namespace
 
 bool HasSpecialChar(std::string_view text) {
-    for (char c : text) {
-        if (c == '&' || c == '<' || c == '>' || c == '\'' || c == '"') {
-            return true;
-        }
-    }
-    return false;
+    const char* end = text.data() + text.size();
+    return Detail::FindAny<'&', '<', '>', '\'', '"'>(text.data(), end) != end;
 }
 
 std::map<std::string, XMLElement*>& KnownTypes() {
@@ -368,13 +365,10 @@ void XMLElement::SetEscapedAttribute(std::string_view name, std::string_view val
 void XMLElement::AppendEscapedAttribute(std::string_view name, std::string_view value) {
     const auto nameLength = static_cast<std::uint32_t>(name.size());
     const auto valueLength = static_cast<std::uint32_t>(value.size());
-    const std::size_t at = attributes_.size();
-    attributes_.resize(at + 8 + name.size() + value.size());
-    char* out = attributes_.data() + at;
-    std::memcpy(out, &nameLength, 4);
-    std::memcpy(out + 4, name.data(), name.size());
-    std::memcpy(out + 4 + name.size(), &valueLength, 4);
-    std::memcpy(out + 8 + name.size(), value.data(), value.size());
+    attributes_.append(reinterpret_cast<const char*>(&nameLength), 4)
+        .append(name)
+        .append(reinterpret_cast<const char*>(&valueLength), 4)
+        .append(value);
     ++attributeCount_;
 }
 

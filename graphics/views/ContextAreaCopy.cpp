@@ -13,7 +13,7 @@
 #include "graphics/views/AreaCopy.h"
 #include "graphics/views/ColourMath.h"
 #include "graphics/views/ContextDescriptor.h"
-#include "graphics/views/PixelSimd.h"
+#include "graphics/views/VectorPaths.h"
 
 namespace Tamb::Graphic {
 
@@ -184,9 +184,6 @@ void TintRows16(ContextDescriptor& source, ContextDescriptor& target, const Clip
 // False when the area needs the general path.
 bool KeyedAreaVector(const ContextDescriptor& source, ContextDescriptor& target,
                      const ClippedArea& c, std::uint32_t key) {
-#if !defined(__SSE2__)
-    return false;
-#endif
     // The depths whose row operation compares whole 16- or 32-bit words with the key.
     const unsigned depth = source.Depth();
     if (depth != 15 && depth != 16 && depth != 32) {
@@ -206,18 +203,11 @@ bool KeyedAreaVector(const ContextDescriptor& source, ContextDescriptor& target,
           reinterpret_cast<std::uintptr_t>(dEnd) <= sBegin)) {
         return false;
     }
-    // Narrow rows take the row operation, which has the scalar loop.
-    if (c.w < 16 / bpp) {
-        return false;
-    }
-    for (int i = 0; i < c.h; ++i) {
-        if (bpp == 2) {
-            Detail::CopyRowKeyed16Simd(d, s, c.w, static_cast<std::uint16_t>(key));
-        } else {
-            Detail::CopyRowKeyed32Simd(d, s, c.w, key);
-        }
-        s += source.Pitch();
-        d += target.Pitch();
+    if (bpp == 2) {
+        Detail::Vectors().keyedArea16(d, target.Pitch(), s, source.Pitch(), c.w, c.h,
+                                      static_cast<std::uint16_t>(key));
+    } else {
+        Detail::Vectors().keyedArea32(d, target.Pitch(), s, source.Pitch(), c.w, c.h, key);
     }
     return true;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "graphics/views/ColourMath.h"
-#include "graphics/views/PixelSimd.h"
+#include "graphics/views/VectorPaths.h"
 
 namespace Tamb::Graphic::Detail {
 namespace {
@@ -172,7 +172,7 @@ void CopyRowT(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, int sx, 
     const auto di = reinterpret_cast<std::uintptr_t>(d);
     const auto si = reinterpret_cast<std::uintptr_t>(s);
     if (di + n <= si || si + n <= di) {
-        CopyBytes(d, s, n);
+        Vectors().copyBytes(d, s, n);
     } else {
         std::memmove(d, s, n);
     }
@@ -182,7 +182,7 @@ void FillSpan16(std::uint8_t* row, int x1, int x2, std::uint32_t v) {
     auto* p = reinterpret_cast<Pixel16*>(row) + x1;
     const auto value = static_cast<std::uint16_t>(v);
     const int n = x2 - x1 + 1;
-    for (int i = FillWords16(row + 2 * x1, n, value); i < n; ++i) {
+    for (int i = Vectors().fill16(row + 2 * x1, n, value); i < n; ++i) {
         p[i] = value;
     }
 }
@@ -190,7 +190,7 @@ void FillSpan16(std::uint8_t* row, int x1, int x2, std::uint32_t v) {
 void FillSpan32(std::uint8_t* row, int x1, int x2, std::uint32_t v) {
     auto* p = reinterpret_cast<Pixel32*>(row) + x1;
     const int n = x2 - x1 + 1;
-    for (int i = FillWords32(row + 4 * x1, n, v); i < n; ++i) {
+    for (int i = Vectors().fill32(row + 4 * x1, n, v); i < n; ++i) {
         p[i] = v;
     }
 }
@@ -209,11 +209,11 @@ void CopyRowKeyed16(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, in
     if (d == s) {
         return;
     }
-    int i = 0;
     if (Apart(dstRow + 2 * dx, srcRow + 2 * sx, static_cast<std::size_t>(w) * 2)) {
-        i = CopyRowKeyed16Simd(dstRow + 2 * dx, srcRow + 2 * sx, w, k);
+        Vectors().keyedArea16(dstRow + 2 * dx, 0, srcRow + 2 * sx, 0, w, 1, k);
+        return;
     }
-    for (; i < w; ++i) {
+    for (int i = 0; i < w; ++i) {
         const std::uint16_t v = s[i];
         d[i] = v != k ? v : d[i];
     }
@@ -226,11 +226,11 @@ void CopyRowKeyed32(std::uint8_t* dstRow, int dx, const std::uint8_t* srcRow, in
     if (d == s) {
         return;
     }
-    int i = 0;
     if (Apart(dstRow + 4 * dx, srcRow + 4 * sx, static_cast<std::size_t>(w) * 4)) {
-        i = CopyRowKeyed32Simd(dstRow + 4 * dx, srcRow + 4 * sx, w, key);
+        Vectors().keyedArea32(dstRow + 4 * dx, 0, srcRow + 4 * sx, 0, w, 1, key);
+        return;
     }
-    for (; i < w; ++i) {
+    for (int i = 0; i < w; ++i) {
         const std::uint32_t v = s[i];
         d[i] = v != key ? v : d[i];
     }
@@ -270,14 +270,14 @@ void BlendPixelWord(std::uint8_t* row, int x, std::uint32_t v, int alpha) {
 template <typename L>
 void BlendAreaWord(const BlitRect& area, int alpha) {
     const auto a = static_cast<std::uint32_t>(alpha);
+    const auto blendRow = L::kGreenBits == 6 ? Vectors().blendRow565 : Vectors().blendRow555;
     for (int y = 0; y < area.h; ++y) {
         auto* d = reinterpret_cast<Pixel16*>(area.dst + y * area.dstPitch);
         const auto* s = reinterpret_cast<const Pixel16*>(area.src + y * area.srcPitch);
         // Rows of one view may overlap; the vector path only runs on separate ones.
         int x = 0;
         if (Apart(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, 2 * area.w)) {
-            x = BlendRow16<L::kGreenBits>(area.dst + y * area.dstPitch,
-                                          area.src + y * area.srcPitch, area.w, a);
+            x = blendRow(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, area.w, a);
         }
         for (; x < area.w; ++x) {
             d[x] = static_cast<std::uint16_t>(L::Mix(s[x], d[x], a));
@@ -346,12 +346,13 @@ void BlendPixelBytes(std::uint8_t* row, int x, std::uint32_t v, int alpha) {
 
 void BlendArea32(const BlitRect& area, int alpha) {
     const auto a = static_cast<std::uint32_t>(alpha);
+    const auto blendRow = Vectors().blendRow32;
     for (int y = 0; y < area.h; ++y) {
         auto* d = reinterpret_cast<Pixel32*>(area.dst + y * area.dstPitch);
         const auto* s = reinterpret_cast<const Pixel32*>(area.src + y * area.srcPitch);
         int x = 0;
         if (Apart(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, 4 * area.w)) {
-            x = BlendRow32(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, area.w, a);
+            x = blendRow(area.dst + y * area.dstPitch, area.src + y * area.srcPitch, area.w, a);
         }
         for (; x < area.w; ++x) {
             d[x] = MixBytes(s[x], d[x], a);

@@ -168,26 +168,8 @@ inline int CopyRowKeyed32Simd(std::uint8_t*, const std::uint8_t*, int, std::uint
 
 #endif
 
-// Copies n bytes between buffers that do not overlap; short copies avoid a library call.
-inline void CopyBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
-    if (n >= 64) {
-        std::memcpy(d, s, n);
-        return;
-    }
-#if defined(__SSE2__)
-    if (n >= 16) {
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-        }
-        if (i < n) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
-        }
-        return;
-    }
-#endif
+// Copies n < 16 bytes between buffers that do not overlap, as two overlapping words.
+inline void CopyShortBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     if (n >= 8) {
         std::uint64_t a, b;
         std::memcpy(&a, s, 8);
@@ -209,6 +191,29 @@ inline void CopyBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     } else if (n == 1) {
         d[0] = s[0];
     }
+}
+
+// Copies n bytes between buffers that do not overlap; short copies avoid a library call.
+inline void CopyBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n >= 64) {
+        std::memcpy(d, s, n);
+        return;
+    }
+#if defined(__SSE2__)
+    if (n >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        }
+        if (i < n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+        }
+        return;
+    }
+#endif
+    CopyShortBytes(d, s, n);
 }
 
 }  // namespace Tamb::Graphic::Detail

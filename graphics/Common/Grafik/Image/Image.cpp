@@ -137,6 +137,8 @@ Image::~Image() = default;
 void Image::Reset() {
     data_.reset();
     list_.reset();
+    spans_.clear();
+    spanRows_.clear();
     depth_ = 0;
     width_ = 0;
     height_ = 0;
@@ -199,6 +201,7 @@ unsigned Image::GetFaktor(unsigned depth) {
 void Image::SetCompressList(const std::uint8_t* bytes, std::uint32_t size) {
     list_.reset();
     listSize_ = 0;
+    DecodeSpans();
     if (bytes == nullptr || size == 0) {
         return;
     }
@@ -208,6 +211,44 @@ void Image::SetCompressList(const std::uint8_t* bytes, std::uint32_t size) {
     }
     std::memcpy(list_.get(), bytes, size);
     listSize_ = size;
+    DecodeSpans();
+}
+
+void Image::DecodeSpans() {
+    spans_.clear();
+    spanRows_.clear();
+    if (list_ == nullptr) {
+        return;
+    }
+    // The same reading as the list's format: a row's count may run past the list (the row
+    // ends there), runs past the width are cut, and rows after the list's end stay empty.
+    const std::uint8_t* const list = list_.get();
+    const std::size_t size = listSize_;
+    const int width = width_;
+    spanRows_.resize(static_cast<std::size_t>(height_) + 1);
+    std::size_t pos = 0;
+    for (int row = 0; row < height_; ++row) {
+        spanRows_[row] = static_cast<std::uint32_t>(spans_.size());
+        if (pos + 2 > size) {
+            continue;
+        }
+        const std::size_t end =
+            std::min<std::size_t>(pos + 2 + (list[pos] | (list[pos + 1] << 8)), size);
+        int col = 0;
+        for (std::size_t i = pos + 2; i < end && col < width; ++i) {
+            const unsigned run = list[i];
+            const int len = (run & 0x7F) != 0 ? static_cast<int>(run & 0x7F) : width;
+            const int to = std::min(col + len, width);
+            if ((run & 0x80) == 0) {
+                spans_.push_back({static_cast<std::uint16_t>(col),
+                                  static_cast<std::uint16_t>(to - col),
+                                  static_cast<std::uint16_t>(row)});
+            }
+            col += len;
+        }
+        pos = end;
+    }
+    spanRows_[height_] = static_cast<std::uint32_t>(spans_.size());
 }
 
 // ---- pixels ----
@@ -332,6 +373,7 @@ std::uint32_t Image::Compress(bool store) {
     }
     list_.reset();
     listSize_ = 0;
+    DecodeSpans();
     list_ = ZeroedBlock(std::max<std::size_t>(size, 1));
     if (list_ == nullptr) {
         DebugPrint("Fehler: Image.Compress Could'nt allocate memory for List.");
@@ -341,6 +383,7 @@ std::uint32_t Image::Compress(bool store) {
         std::memcpy(list_.get(), list.data(), size);
     }
     listSize_ = size;
+    DecodeSpans();
     return size;
 }
 
@@ -439,6 +482,7 @@ int Image::ReadImageFile(IO::IIOStream* file) {
             }
             list_ = std::move(list);
             listSize_ = size;
+            DecodeSpans();
         }
     }
     return 1;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/views/VectorPaths.h"
+
 namespace Tamb::IO {
 class IIOStream;
 }
@@ -108,6 +110,8 @@ private:
     friend class ImagePainter;
 
     int ReadImageFile(IO::IIOStream* file);
+    // Rebuilds the opaque spans from the run list; called whenever the list changes.
+    void DecodeSpans();
     bool ConvertTo(int depth, const Palette* palette);
 
     std::uint8_t depth_ = 0;
@@ -118,6 +122,10 @@ private:
     std::uint32_t listSize_ = 0;
     std::uint32_t spare_ = 0;
     std::uint32_t transparent_ = 0;
+    // The run list decoded for drawing: opaque spans cut to the width, and per row the index
+    // of its first span (height + 1 entries; empty without a list).
+    std::vector<Detail::PixelSpan> spans_;
+    std::vector<std::uint32_t> spanRows_;
 };
 
 }  // namespace Tamb::Graphic

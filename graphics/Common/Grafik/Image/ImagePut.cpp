@@ -14,7 +14,6 @@
 #include "graphics/Common/Grafik/Image/Image.h"
 #include "graphics/Palette.h"
 #include "graphics/pages/GFXPage.h"
-#include "graphics/views/PixelSimd.h"
 
 namespace Tamb::Graphic {
 
@@ -54,42 +53,24 @@ public:
     }
 
     // Calls fn(row, from, to) for each visible piece of an opaque run of the rows y0..y1-1.
-    // Stops at the end of the list when it is cut short.
     template <typename RunFn>
     static void WalkRuns(const Image& image, const Visible& v, RunFn&& fn) {
+        if (image.spanRows_.empty()) {
+            return;
+        }
         // Locals: fn writes through byte pointers, which could otherwise alias the fields.
-        const std::uint8_t* const list = image.list_.get();
-        const std::size_t size = image.listSize_;
-        const int width = image.width_;
+        const std::uint32_t* const rowStart = image.spanRows_.data();
+        const Detail::PixelSpan* const spans = image.spans_.data();
         const int x0 = v.x0;
         const int x1 = v.x1;
-        std::size_t pos = 0;
-        for (int row = 0; row < v.y0; ++row) {
-            if (pos + 2 > size) {
-                return;
-            }
-            pos += 2 + (list[pos] | (list[pos + 1] << 8));
-        }
         for (int row = v.y0; row < v.y1; ++row) {
-            if (pos + 2 > size) {
-                return;
-            }
-            const std::size_t end =
-                std::min<std::size_t>(pos + 2 + (list[pos] | (list[pos + 1] << 8)), size);
-            int col = 0;
-            for (std::size_t i = pos + 2; i < end && col < width; ++i) {
-                const unsigned run = list[i];
-                const int len = (run & 0x7F) != 0 ? static_cast<int>(run & 0x7F) : width;
-                if ((run & 0x80) == 0) {
-                    const int from = std::max(col, x0);
-                    const int to = std::min(col + len, x1);
-                    if (from < to) {
-                        fn(row, from, to);
-                    }
+            for (std::uint32_t i = rowStart[row], end = rowStart[row + 1]; i < end; ++i) {
+                const int from = std::max<int>(spans[i].x, x0);
+                const int to = std::min<int>(spans[i].x + spans[i].length, x1);
+                if (from < to) {
+                    fn(row, from, to);
                 }
-                col += len;
             }
-            pos = end;
         }
     }
 
@@ -271,18 +252,17 @@ void ImagePainter::Transparent(const Image& image, const GFXPage& page, const Vi
 }
 
 void ImagePainter::Compressed(const Image& image, const GFXPage& page, const Visible& v) {
+    if (image.spanRows_.empty()) {
+        return;
+    }
     const std::ptrdiff_t bpp = BytesOf(image.depth_);
-    const auto lineSize = static_cast<std::ptrdiff_t>(image.LineSize());
     const std::ptrdiff_t pitch = page.Pitch();
-    std::uint8_t* const target = page.Data();
-    const std::uint8_t* const source = image.data_.get();
-    // Offsets as integers: the sprite's origin may lie outside the page's memory.
-    const std::ptrdiff_t originOffset = v.py * pitch + v.px * bpp;
-    WalkRuns(image, v, [&](int row, int from, int to) {
-        Detail::CopyBytes(target + originOffset + row * pitch + from * bpp,
-                          source + row * lineSize + from * bpp,
-                          static_cast<std::size_t>(to - from) * static_cast<std::size_t>(bpp));
-    });
+    // An offset: the sprite's origin may lie outside the page's memory.
+    Detail::Vectors().copySpans(
+        {page.Data(), v.py * pitch + v.px * bpp, pitch, image.data_.get(),
+         static_cast<std::ptrdiff_t>(image.LineSize()), image.spanRows_.data(), image.spans_.data(),
+         static_cast<int>(bpp), v.x0, v.y0, v.x1, v.y1,
+         v.x0 == 0 && v.y0 == 0 && v.x1 == image.width_ && v.y1 == image.height_});
 }
 
 void ImagePainter::CompressedAlphaMask(const Image& image, const GFXPage& page, const Visible& v,
