@@ -3,7 +3,8 @@
 // with the bottom-right corner), each drawn by the platform's drawing layer. Resize the window
 // to watch them follow; Escape or closing the window quits.
 //   cappsample [--report]   --report prints the client size and every child's rectangle on
-//                           each size change (for tests and the curious).
+//                           each size change, and each child's name when it has been painted
+//                           (for tests and the curious).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,8 @@ struct Box {
     std::uint32_t anchors;
     COLORREF colour;
 };
+
+bool g_report = false;  // --report
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
@@ -61,13 +64,17 @@ LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         Platform::DrawText(dc, Platform::GetWindowText(window), &client,
                            Platform::DT_CENTER | Platform::DT_VCENTER | Platform::DT_SINGLELINE);
         Platform::EndPaint(window, &paint);
+        if (g_report) {
+            std::printf("paint %s\n", Platform::GetWindowText(window).c_str());
+            std::fflush(stdout);
+        }
     }
     return 0;
 }
 
 class SampleApp : public Tamb::CApp {
 public:
-    explicit SampleApp(bool report) : report_(report) {}
+    SampleApp() = default;
 
     bool InitInstance() override {
         Platform::WNDCLASS boxClass;
@@ -115,7 +122,7 @@ public:
             // Everything moved: the window and every child paint again.
             Invalidate(true);
         }
-        if (message == Platform::WM_SIZE && report_) {
+        if (message == Platform::WM_SIZE && g_report) {
             Report(Platform::LOWORD(static_cast<std::uintptr_t>(lParam)),
                    Platform::HIWORD(static_cast<std::uintptr_t>(lParam)));
         }
@@ -132,17 +139,14 @@ private:
         }
         std::fflush(stdout);
     }
-
-    bool report_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool report = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--report") == 0) {
-            report = true;
+            g_report = true;
         } else {
             std::fprintf(stderr, "cappsample: unknown option %s\nusage: cappsample [--report]\n",
                          argv[i]);
@@ -150,6 +154,6 @@ int main(int argc, char** argv) {
         }
     }
     Tamb::CWndCreationHookScope hook;
-    SampleApp app(report);
+    SampleApp app;
     return app.Run();
 }
