@@ -473,11 +473,23 @@ Box BoxOf(const Tamb::Graphic::ImageData& image, std::uint32_t colour) {
     return box;
 }
 
-std::unique_ptr<Tamb::Graphic::ImageData> LoadTga(const std::string& path) {
+// A screen capture as raw 8-bit RGB rows, top row first (ImageMagick's "rgb:" format).
+std::unique_ptr<Tamb::Graphic::ImageData> LoadRgb(const std::string& path, int width, int height) {
     const std::string bytes = VantorTest::ReadFileBytes(path);
-    return bytes.empty() ? nullptr
-                         : Tamb::Graphic::CFormatTGA::Decode(
-                               reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    auto image = std::make_unique<Tamb::Graphic::ImageData>();
+    if (bytes.size() != static_cast<std::size_t>(width) * height * 3 ||
+        !image->CreateData(width, height, Tamb::Graphic::ImageFormat::A8R8G8B8)) {
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image->Row(y));
+        for (int x = 0; x < width; ++x) {
+            const auto* rgb =
+                reinterpret_cast<const std::uint8_t*>(bytes.data()) + (y * width + x) * 3;
+            row[x] = 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+        }
+    }
+    return image;
 }
 
 // Where the title picture sits in a capture: its scale and offset, from the yellow "SKYREND"
@@ -524,11 +536,10 @@ TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
             EXPECT_EQ(VantorTest::ReadFileBytes(folder + "codes"), "run1 0\nrun2 0\n")
                 << what << "\n"
                 << log;
-            const auto window = LoadTga(folder + "win.tga");
-            const auto full = LoadTga(folder + "full.tga");
+            // A capture of another size does not load.
+            const auto window = LoadRgb(folder + "win.rgb", 960, 720);
+            const auto full = LoadRgb(folder + "full.rgb", 1024, 768);
             ASSERT_TRUE(window && full) << what;
-            EXPECT_EQ(window->Width(), 960) << what;
-            EXPECT_EQ(window->Height(), 720) << what;
             ExpectPictureAt(*window, 1.5, 0, 0, what + ", window");
             ExpectPictureAt(*full, 1.6, 0, 0, what + ", full screen");
             const std::string tape = VantorTest::ReadFileBytes(folder + "run1.tape");
