@@ -154,7 +154,10 @@ std::string GameOptionsHelp() {
            "Options also take the form --name=value. In play, P (or a controller's start\n"
            "button) pauses; losing the window's focus pauses too.\n"
            "\n"
-           "Files (configuration, screenshots, log) live in the program's folder.\n";
+           "Files (configuration, screenshots, log) live in the program's folder; the best\n"
+           "score, the window's size and mode and the volumes are kept in\n"
+           "$XDG_CONFIG_HOME/vantor/user.reg. Exit codes: 0 done, 2 a wrong option or tape\n"
+           "file, 3 the game cannot start (the reason is printed).\n";
 }
 
 }  // namespace Skyrend
