@@ -555,39 +555,37 @@ TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
     if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import")) {
         GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick is not installed";
     }
-    std::vector<std::string> managers = {"none"};
+    // Both renderers present alike (one presenter); the accelerated one is run without a
+    // window manager, where the picture went wrong before.
+    std::vector<std::pair<std::string, std::string>> runs = {{"none", "basic"},
+                                                             {"none", "accelerated"}};
     if (Installed("openbox")) {
-        managers.push_back("openbox");
+        runs.emplace_back("openbox", "basic");
     }
-    for (const std::string& manager : managers) {
-        for (const std::string renderer : {"basic", "accelerated"}) {
-            const std::string what = renderer + " renderer, window manager " + manager;
-            const std::string folder = VantorTest::MakeScratchDir("window");
-            const std::string script = "cd " + Quote(folder) + " && " +
-                                       Quote(std::string(SKYREND_FIXTURES) + "/window-run.sh") +
-                                       " " + Quote(kBin + "/Skyrend") + " " + renderer + " " +
-                                       manager;
-            int exitCode = -1;
-            ASSERT_TRUE(Platform::RunProgram({"timeout", "180", "xvfb-run", "-a", "-s",
-                                              "-screen 0 1024x768x24", "sh", "-c", script},
-                                             "", &exitCode));
-            const std::string log = VantorTest::ReadFileBytes(folder + "err1") +
-                                    VantorTest::ReadFileBytes(folder + "err2");
-            EXPECT_EQ(VantorTest::ReadFileBytes(folder + "codes"), "run1 0\nrun2 0\n")
-                << what << "\n"
-                << log;
-            // A capture of another size does not load.
-            const auto window = LoadRgb(folder + "win.rgb", 960, 720);
-            const auto full = LoadRgb(folder + "full.rgb", 1024, 768);
-            ASSERT_TRUE(window && full) << what;
-            ExpectPictureAt(*window, 1.5, 0, 0, what + ", window");
-            ExpectPictureAt(*full, 1.6, 0, 0, what + ", full screen");
-            const std::string tape = VantorTest::ReadFileBytes(folder + "run1.tape");
-            EXPECT_NE(tape.find(" 160 120\n"), std::string::npos) << what << "\n" << tape;
-            EXPECT_NE(tape.find(" 480 360\n"), std::string::npos) << what << "\n" << tape;
-            EXPECT_EQ(VantorTest::ReadFileBytes(folder + "run2.txt"), "1024x768\n960x720\n")
-                << what;
-        }
+    for (const auto& [manager, renderer] : runs) {
+        const std::string what = renderer + " renderer, window manager " + manager;
+        const std::string folder = VantorTest::MakeScratchDir("window");
+        const std::string script = "cd " + Quote(folder) + " && " +
+                                   Quote(std::string(SKYREND_FIXTURES) + "/window-run.sh") + " " +
+                                   Quote(kBin + "/Skyrend") + " " + renderer + " " + manager;
+        int exitCode = -1;
+        ASSERT_TRUE(Platform::RunProgram(
+            {"timeout", "120", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+            "", &exitCode));
+        const std::string log =
+            VantorTest::ReadFileBytes(folder + "err1") + VantorTest::ReadFileBytes(folder + "err2");
+        EXPECT_EQ(VantorTest::ReadFileBytes(folder + "codes"), "run1 0\nrun2 0\n") << what << "\n"
+                                                                                   << log;
+        // A capture of another size does not load.
+        const auto window = LoadRgb(folder + "win.rgb", 960, 720);
+        const auto full = LoadRgb(folder + "full.rgb", 1024, 768);
+        ASSERT_TRUE(window && full) << what;
+        ExpectPictureAt(*window, 1.5, 0, 0, what + ", window");
+        ExpectPictureAt(*full, 1.6, 0, 0, what + ", full screen");
+        const std::string tape = VantorTest::ReadFileBytes(folder + "run1.tape");
+        EXPECT_NE(tape.find(" 160 120\n"), std::string::npos) << what << "\n" << tape;
+        EXPECT_NE(tape.find(" 480 360\n"), std::string::npos) << what << "\n" << tape;
+        EXPECT_EQ(VantorTest::ReadFileBytes(folder + "run2.txt"), "1024x768\n960x720\n") << what;
     }
 }
 
