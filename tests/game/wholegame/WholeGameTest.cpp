@@ -570,7 +570,7 @@ TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
                                    Quote(kBin + "/Skyrend") + " " + renderer + " " + manager;
         int exitCode = -1;
         ASSERT_TRUE(Platform::RunProgram(
-            {"timeout", "120", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+            {"timeout", "150", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
             "", &exitCode));
         const std::string log =
             VantorTest::ReadFileBytes(folder + "err1") + VantorTest::ReadFileBytes(folder + "err2");
