@@ -2,6 +2,8 @@
 // console drawn without a renderer (see XFrameApp2d.h).
 #include "app/XFrameApp2d.h"
 
+#include <algorithm>
+
 #include "app/CommandLine.h"
 #include "core/DebugOutput.h"
 #include "gui/display/GUIComponentDisplayer.h"
@@ -65,6 +67,11 @@ bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
     DrawLoadingScreen();
     EventProducer<tXFrameEvent>::AddListener(this);
     BuildAssets();
+    // The player's settings live under the program's title ("Software\Skyrend").
+    std::string settingsName = title.empty() ? std::string("Vantor") : title;
+    std::replace(settingsName.begin(), settingsName.end(), '\\', '_');
+    std::replace(settingsName.begin(), settingsName.end(), '/', '_');
+    playerSettings_ = PlayerSettings(settingsName);
     arguments_ =
         SplitCommandLine(commandLineOverride_ ? *commandLineOverride_ : Platform::GetCommandLine());
     LoadPlugins();
@@ -72,6 +79,7 @@ bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
         return true;
     }
     DebugPrint("No Render Device");
+    DebugError("no renderer could be started (%s)", rendererFaults_.c_str());
     EventProducer<tXFrameEvent>::RemoveListener(this);
     return false;
 }
@@ -142,11 +150,17 @@ LRESULT CXFrameApp2d::WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
                 renderer_->OnWindowSized();
                 DropConsoleFont();
                 SendFrameworkEvent(tXFrameEvent::kWindowSized);
+                RememberWindowSize();
             }
             return DefWindowProc(window, message, wParam, lParam);
-        case WM_ACTIVATE:
+        case WM_ACTIVATE: {
+            const std::uint8_t wasActive = active_;
             active_ = LOWORD(wParam) != 0 ? 1 : 0;
+            if (active_ != wasActive) {
+                ActivationChanged(active_ != 0);
+            }
             return DefWindowProc(window, message, wParam, lParam);
+        }
         case WM_PAINT:
             if (renderer_ == nullptr) {
                 PaintWithoutRenderer();
@@ -193,6 +207,17 @@ LRESULT CXFrameApp2d::WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }
+}
+
+void CXFrameApp2d::RememberWindowSize() {
+    const HWND window = GetWindow();
+    if (window == nullptr || renderer_ == nullptr || renderer_->IsFullScreen() ||
+        IsIconic(window) || IsZoomed(window)) {
+        return;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    playerSettings_.SetWindowSize(client.Width(), client.Height());
 }
 
 void CXFrameApp2d::PaintWithoutRenderer() {

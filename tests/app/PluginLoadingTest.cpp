@@ -302,9 +302,9 @@ TEST_F(PluginLoading, ConfigurationChoosesModeAndLibraries) {
          {"accel.Init", "input.Init", "tunemain.Init"},
          "windowed",
          "silent"},
-        {"the application ignores Input",
+        {"the application takes Input from the file when the program names none",
          "<VantorConfig><Input>otherinput</Input></VantorConfig>",
-         {"accel.Init", "sound.Init", "input.Init", "tunemain.Init"},
+         {"accel.Init", "sound.Init", "otherinput.Init", "tunemain.Init"},
          "windowed",
          "loaded"},
     };

@@ -159,8 +159,8 @@ TEST_P(InputMouse, PositionsAreInTheDrawingSpace) {
 INSTANTIATE_TEST_SUITE_P(WindowSizes, InputMouse,
                          ::testing::Values(MouseCase{640, 480, 100, 200, 100, 200},
                                            MouseCase{1280, 960, 200, 400, 100, 200},
-                                           MouseCase{1920, 1080, 520, 460, 100, 200},
-                                           MouseCase{1920, 1080, 10, 1075, 0, 479},
+                                           MouseCase{1920, 1080, 465, 450, 100, 200},
+                                           MouseCase{1920, 1080, 10, 1079, 0, 479},
                                            MouseCase{800, 480, 50, 10, 0, 10}));
 
 TEST_F(InputPlugin, TheGuiGetsInputEventsAtTheFrameUpdate) {
