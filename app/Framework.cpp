@@ -56,37 +56,62 @@ bool Framework::SendFrameworkEvent(std::int32_t kind, std::int32_t param1, std::
     return EventProducer<tXFrameEvent>::SendEvent(event);
 }
 
+std::string Framework::PluginFileName(const std::string& fileName) const {
+    const std::string path =
+        Platform::ModuleFilePath(pluginFolder_.empty() ? fileName : pluginFolder_ + "/" + fileName);
+    return path.substr(path.rfind('/') + 1);
+}
+
+void Framework::NotePluginFault(const std::string& fileName, const std::string& reason) {
+    // The loader's reason starts with the full path; the file's name leads, the path follows.
+    const std::string path =
+        Platform::ModuleFilePath(pluginFolder_.empty() ? fileName : pluginFolder_ + "/" + fileName);
+    if (reason.rfind(path + ": ", 0) == 0) {
+        lastPluginFault_ =
+            PluginFileName(fileName) + ": " + reason.substr(path.size() + 2) + " (" + path + ")";
+    } else {
+        lastPluginFault_ = PluginFileName(fileName) + ": " + reason;
+    }
+}
+
 void* Framework::LoadPluginLibrary(const std::string& fileName, Vantor::PluginKind kind,
                                    Platform::ModulePtr* module) {
     module->reset();
     if (!IsBareLibraryName(fileName)) {
+        lastPluginFault_ = fileName + ": not a library file name";
         DebugPrint("Framework: plug-in name %s is not a library file name", fileName.c_str());
         return nullptr;
     }
     const std::string path = pluginFolder_.empty() ? fileName : pluginFolder_ + "/" + fileName;
+    const std::string shown = PluginFileName(fileName);
     Platform::ModulePtr library(Platform::LoadLibrary(path));
     if (!library) {
-        DebugPrint("Framework: cannot load %s: %s", path.c_str(), Platform::ModuleError().c_str());
+        NotePluginFault(fileName, Platform::ModuleError());
+        DebugPrint("Framework: cannot load %s: %s", shown.c_str(), Platform::ModuleError().c_str());
         return nullptr;
     }
     const auto abiEntry = reinterpret_cast<Vantor::PluginAbiFunction>(
         Platform::GetProcAddress(library.get(), Vantor::kAbiEntryName));
     const Vantor::PluginAbi* abi = abiEntry != nullptr ? abiEntry() : nullptr;
     if (!Vantor::IsUsable(Vantor::CheckPluginAbi(abi, kind))) {
-        DebugPrint("Framework: %s does not fit this engine (%s)", path.c_str(),
+        NotePluginFault(fileName,
+                        "does not fit this engine (" + Vantor::DescribeAbiCheck(abi, kind) + ")");
+        DebugPrint("Framework: %s does not fit this engine (%s)", shown.c_str(),
                    Vantor::DescribeAbiCheck(abi, kind).c_str());
         return nullptr;
     }
     const auto getInterface = reinterpret_cast<Vantor::GetInterfaceFunction>(
         Platform::GetProcAddress(library.get(), Vantor::kInterfaceEntryName));
     if (getInterface == nullptr) {
-        DebugPrint("Framework: %s has no GetInterface: %s", path.c_str(),
+        NotePluginFault(fileName, "has no GetInterface");
+        DebugPrint("Framework: %s has no GetInterface: %s", shown.c_str(),
                    Platform::ModuleError().c_str());
         return nullptr;
     }
     void* component = getInterface();
     if (component == nullptr) {
-        DebugPrint("Framework: GetInterface of %s gave no object", path.c_str());
+        NotePluginFault(fileName, "GetInterface gave no object");
+        DebugPrint("Framework: GetInterface of %s gave no object", shown.c_str());
         return nullptr;
     }
     *module = std::move(library);
@@ -181,9 +206,15 @@ Vantor::XInput* Framework::LoadInput(const std::string& fileName) {
     Platform::ModulePtr library;
     auto* candidate = static_cast<Vantor::XInput*>(
         LoadPluginLibrary(fileName, Vantor::PluginKind::Input, &library));
-    if (candidate != nullptr && !candidate->Init(&Env(), GetWindow())) {
-        candidate->Release();
-        candidate = nullptr;
+    if (candidate != nullptr) {
+        Debug::CaptureScope capture;
+        if (!candidate->Init(&Env(), GetWindow())) {
+            NotePluginFault(fileName, capture.Last().empty()
+                                          ? std::string("could not start")
+                                          : "could not start (" + capture.Last() + ")");
+            candidate->Release();
+            candidate = nullptr;
+        }
     }
     if (candidate == nullptr) {
         return nullptr;
@@ -230,11 +261,13 @@ void Framework::OnRegistryChange(int kind, const std::string& key) {
     }
     if (key == "FX.Volume") {
         fxVolume_ = static_cast<int>(GetInteger(key));
+        playerSettings_.SetFxVolume(fxVolume_);
         if (sound_ != nullptr) {
             sound_->SetVolume(fxVolume_, 1);
         }
     } else if (key == "Music.Volume") {
         musicVolume_ = static_cast<int>(GetInteger(key));
+        playerSettings_.SetMusicVolume(musicVolume_);
         if (music_ != nullptr) {
             music_->SetVolume(musicVolume_);
         }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/DebugService.h"
+#include "app/PlayerSettings.h"
 #include "assets/AssetRecords.h"
 #include "core/EventProducer.h"
 #include "core/EventRecords.h"
@@ -91,10 +92,16 @@ public:
     // given, and loads the asset project from the data folder.
     bool SetDataFolder(const std::string& projectFile, const std::string& folderName);
     const std::string& AssetProjectFile() const { return assetProjectFile_; }
+    // Why the asset project could not be loaded (naming the file); empty after a good load.
+    const std::string& AssetProjectFault() const { return assetProjectFault_; }
     // A file in the application data folder named by SetDataFolder (per user or all users).
     static std::string DataPath(const std::string& fileName, bool allUsers = false);
 
     std::map<std::int32_t, std::int32_t>& Settings() { return settings_; }
+    // What the player changed (volumes, window, renderer, language, best score); read after
+    // "vantor.cfg" when the plug-ins load, written when a value changes.
+    PlayerSettings& GetPlayerSettings() { return playerSettings_; }
+    const PlayerSettings& GetPlayerSettings() const { return playerSettings_; }
     int FxVolume() const { return fxVolume_; }
     int MusicVolume() const { return musicVolume_; }
     Database::Database& GetDatabase() { return database_; }
@@ -133,6 +140,12 @@ public:
     Vantor::XSoundSample* Sound(const std::string& name) const { return assets_.Sound(name); }
     Vantor::Asset::XSpline Spline(const std::string& name) const { return assets_.Spline(name); }
 
+    // Why the last plug-in library failed, as "file: reason" with the library's real file
+    // name (gfxmain.so); empty before any failure.
+    const std::string& LastPluginFault() const { return lastPluginFault_; }
+    // The file a plug-in name loads ("gfxmain.dll" gives "gfxmain.so").
+    std::string PluginFileName(const std::string& fileName) const;
+
     // Sends a framework event at once to every listener.
     bool SendFrameworkEvent(std::int32_t kind, std::int32_t param1 = 0, std::int32_t param2 = 0,
                             const std::string& text = {});
@@ -148,6 +161,7 @@ protected:
     bool BuildAssets();
     void ReleaseAssets();
 
+    void NotePluginFault(const std::string& fileName, const std::string& reason);
     void UnloadSound();
     void UnloadMusic();
     void UnloadInput();
@@ -178,6 +192,9 @@ protected:
     std::string configFile_;
     AssetRecords assets_;
     bool assetsBuilt_ = false;
+    std::string lastPluginFault_;
+    std::string assetProjectFault_;
+    PlayerSettings playerSettings_;
 };
 
 }  // namespace Tamb::Gamebase

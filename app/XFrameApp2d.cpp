@@ -90,6 +90,9 @@ void CXFrameApp2d::RequestQuit(int exitCode) {
 }
 
 bool CXFrameApp2d::SetAccelerated(bool on) {
+    if (renderer_ == nullptr) {
+        rendererChosen_ = true;
+    }
     if (on == (accelerated_ != 0)) {
         return true;
     }
@@ -173,6 +176,15 @@ void CXFrameApp2d::ExecuteConsoleCommand(const std::string& text) {
         RequestQuit(0);
         return;
     }
+    if (text == "help") {
+        Print("Commands:");
+        Print("  help                 this list");
+        Print("  quit                 end the program");
+        Print("  KEY=VALUE            set a registry value (FX.Volume=50, Music.Volume=80)");
+        Print("  set                  list every registry value");
+        Print("  SwitchRenderer FILE  load another renderer (gfxmain.dll, gfxbasic.dll)");
+        return;
+    }
     const std::size_t equals = text.find('=');
     if (equals != std::string::npos) {
         if (equals > 0) {
@@ -201,6 +213,7 @@ void CXFrameApp2d::OnGlobalEvent(const tGlobalEvent& event) {
         if (renderer_ != nullptr) {
             renderer_->ToggleFullScreen();
             windowed_ = renderer_->IsFullScreen() ? 0 : 1;
+            playerSettings_.SetFullScreen(windowed_ == 0);
         }
     } else if (event.id == eventIds_[kToggleAcceleration]) {
         SetAccelerated(accelerated_ == 0);

@@ -132,6 +132,8 @@ protected:
     static Platform::LRESULT ClassWindowProc(Platform::HWND window, Platform::UINT message,
                                              Platform::WPARAM wParam, Platform::LPARAM lParam);
 
+    // The window gained (true) or lost (false) the focus.
+    virtual void ActivationChanged(bool /*active*/) {}
     // The GUI displayer is created here, right after the main window (step 7 of Create).
     virtual void CreateGuiDisplayer();
     void DrawLoadingScreen();
@@ -145,6 +147,10 @@ protected:
     void ExecuteConsoleCommand(const std::string& text);
     void UnloadRenderer();
     void DestroyMainWindow();
+    // The player's stored choices, read after "vantor.cfg": window mode, size, renderer.
+    void ApplyPlayerSettings();
+    // Keeps the window's size for the next start (window mode only).
+    void RememberWindowSize();
 
     IEventQueue& queue_;
     std::int32_t eventIds_[8] = {};
@@ -189,6 +195,9 @@ private:
     bool listening_ = false;
     std::uint32_t lastRepaintTick_ = 0;
     std::uint64_t frameCount_ = 0;
+    std::string rendererFaults_;
+    bool rendererChosen_ = false;  // SetAccelerated before Create: the program's choice wins  //
+                                   // why each renderer library failed, for the start-up error
     std::function<void(std::uint64_t)> frameHook_;
     std::optional<std::string> commandLineOverride_;
 };

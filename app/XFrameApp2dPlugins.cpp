@@ -2,9 +2,13 @@
 // XFrameApp2d.h and Framework.h).
 #include "app/XFrameApp2d.h"
 
+#include <algorithm>
 #include "app/Configuration.h"
+#include "core/DebugOutput.h"
 #include "core/Environment.h"
+
 #include "platform/Gdi.h"
+#include "platform/Window.h"
 
 namespace Tamb::Gamebase {
 
@@ -33,11 +37,15 @@ bool CXFrameApp2d::LoadRenderer(const std::string& fileName) {
             if (GetWindow() != nullptr) {
                 Platform::ReleaseDrawing(GetWindow());
             }
+            Debug::CaptureScope capture;
             if (renderer_->Init(width_, height_, depth_, GetWindow(), windowed_ == 0,
                                 &Tamb::Service::GlobalEnvironment())) {
                 SendFrameworkEvent(tXFrameEvent::kRendererChanged);
                 return true;
             }
+            NotePluginFault(fileName, capture.Last().empty()
+                                          ? std::string("could not start")
+                                          : "could not start (" + capture.Last() + ")");
             UnloadRenderer();
         }
     }
@@ -59,12 +67,20 @@ void CXFrameApp2d::LoadPlugins() {
             consoleMusicName_ = musicName_ = *config.music;
             LoadMusic(musicName_);
         }
+        // An input library chosen by the program (command line) wins over the file's.
+        if (config.input && inputName_.empty()) {
+            inputName_ = *config.input;
+        }
     }
+    ApplyPlayerSettings();
     if (renderer_ == nullptr) {
+        rendererFaults_.clear();
         if (accelerated_ != 0 && !LoadRenderer("gfxmain.dll")) {
+            rendererFaults_ = LastPluginFault();
             accelerated_ = 0;
         }
         if (accelerated_ == 0 && !LoadRenderer("gfxbasic.dll")) {
+            rendererFaults_ += (rendererFaults_.empty() ? "" : "; ") + LastPluginFault();
             return;
         }
     }
@@ -72,13 +88,48 @@ void CXFrameApp2d::LoadPlugins() {
         LoadSound("sfxmain.dll");
     }
     if (input_ == nullptr) {
-        LoadInput(inputName_.empty() ? std::string("ctlmain.dll") : inputName_);
+        const std::string wanted = inputName_.empty() ? std::string("ctlmain.dll") : inputName_;
+        if (LoadInput(wanted) == nullptr &&
+            PluginFileName(wanted) != PluginFileName("ctlmain.dll")) {
+            DebugWarning("input plug-in %s; using %s", LastPluginFault().c_str(),
+                         PluginFileName("ctlmain.dll").c_str());
+            LoadInput("ctlmain.dll");
+        }
+        if (input_ == nullptr) {
+            DebugError("no input plug-in could be loaded (%s)", LastPluginFault().c_str());
+        }
     }
     if (music_ == nullptr) {
         LoadMusic("tunemain.dll");
         if (music_ == nullptr) {
             LoadMusic("tunestream.dll");
         }
+    }
+    // The stored volumes reach the components through the registry's change callback.
+    if (playerSettings_.FxVolume() != kDefaultFxVolume) {
+        SetInteger("FX.Volume", playerSettings_.FxVolume());
+    }
+    if (playerSettings_.MusicVolume() != kDefaultMusicVolume) {
+        SetInteger("Music.Volume", playerSettings_.MusicVolume());
+    }
+}
+
+void CXFrameApp2d::ApplyPlayerSettings() {
+    playerSettings_.Load();
+    if (const std::optional<bool> full = playerSettings_.FullScreen()) {
+        windowed_ = *full ? 0 : 1;
+    }
+    if (!rendererChosen_ && renderer_ == nullptr && !playerSettings_.Renderer().empty()) {
+        accelerated_ = playerSettings_.Renderer() == "accelerated" ? 1 : 0;
+    }
+    const auto size = playerSettings_.WindowSize();
+    if (size && GetWindow() != nullptr) {
+        Platform::RECT outer{0, 0, size->first, size->second};
+        Platform::AdjustWindowRectEx(&outer, style_, menu_ != 0, Platform::WS_EX_WINDOWEDGE);
+        const int x = (Platform::GetSystemMetrics(Platform::SM_CXSCREEN) - outer.Width()) / 2;
+        const int y = (Platform::GetSystemMetrics(Platform::SM_CYSCREEN) - outer.Height()) / 2;
+        Platform::SetWindowPos(GetWindow(), nullptr, std::max(x, 0), std::max(y, 0), outer.Width(),
+                               outer.Height(), Platform::SWP_NOZORDER);
     }
 }
 

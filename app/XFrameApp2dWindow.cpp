@@ -72,6 +72,7 @@ bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
         return true;
     }
     DebugPrint("No Render Device");
+    DebugError("no renderer could be started (%s)", rendererFaults_.c_str());
     EventProducer<tXFrameEvent>::RemoveListener(this);
     return false;
 }
@@ -142,11 +143,17 @@ LRESULT CXFrameApp2d::WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
                 renderer_->OnWindowSized();
                 DropConsoleFont();
                 SendFrameworkEvent(tXFrameEvent::kWindowSized);
+                RememberWindowSize();
             }
             return DefWindowProc(window, message, wParam, lParam);
-        case WM_ACTIVATE:
+        case WM_ACTIVATE: {
+            const std::uint8_t wasActive = active_;
             active_ = LOWORD(wParam) != 0 ? 1 : 0;
+            if (active_ != wasActive) {
+                ActivationChanged(active_ != 0);
+            }
             return DefWindowProc(window, message, wParam, lParam);
+        }
         case WM_PAINT:
             if (renderer_ == nullptr) {
                 PaintWithoutRenderer();
@@ -193,6 +200,17 @@ LRESULT CXFrameApp2d::WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         default:
             return DefWindowProc(window, message, wParam, lParam);
     }
+}
+
+void CXFrameApp2d::RememberWindowSize() {
+    const HWND window = GetWindow();
+    if (window == nullptr || renderer_ == nullptr || renderer_->IsFullScreen() ||
+        IsIconic(window) || IsZoomed(window)) {
+        return;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    playerSettings_.SetWindowSize(client.Width(), client.Height());
 }
 
 void CXFrameApp2d::PaintWithoutRenderer() {

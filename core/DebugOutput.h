@@ -5,11 +5,17 @@
 // A message goes to the debug viewer ("Lognook V2") as one message with identifier 0 whose
 // bytes are the prefix, the text and a terminating zero byte. Without a running viewer the
 // message is dropped and the functions return false.
+//
+// Warnings and errors are also written to stderr, one line each (a line that keeps coming
+// back is shown a few times only), so a player sees what went wrong without a viewer; with
+// SetStderrEcho(All) plain messages follow them there too. A CaptureScope collects the
+// messages sent while it lives, for callers that pass a lower layer's reason on.
 #pragma once
 
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tamb::Debug {
 
@@ -31,6 +37,33 @@ bool SendV(const ModuleSettings& settings, Kind kind, const char* format, va_lis
 
 // Sends the text unformatted as a plain message (flag 8), followed by "\n".
 bool SendText(const ModuleSettings& settings, const std::string& text);
+
+enum class Echo { ProblemsOnly, All, None };
+// What reaches stderr besides the viewer (ProblemsOnly at start); `program` starts each line.
+void SetStderrEcho(Echo echo, const std::string& program = {});
+// How often the same line is echoed before it is held back.
+inline constexpr int kEchoRepeats = 3;
+
+// Hands a message to the innermost CaptureScope of this thread (used by the senders).
+void NoteCaptured(const std::string& text);
+
+// Collects the texts (without the "[Warning]"/"[Error]" tag and the line break) of the
+// messages sent on this thread while it lives; scopes nest.
+class CaptureScope {
+public:
+    CaptureScope();
+    ~CaptureScope();
+    CaptureScope(const CaptureScope&) = delete;
+    CaptureScope& operator=(const CaptureScope&) = delete;
+    const std::vector<std::string>& Messages() const { return messages_; }
+    // The last message, or empty.
+    std::string Last() const { return messages_.empty() ? std::string() : messages_.back(); }
+
+private:
+    friend void NoteCaptured(const std::string& text);
+    std::vector<std::string> messages_;
+    CaptureScope* outer_;
+};
 
 }  // namespace Tamb::Debug
 

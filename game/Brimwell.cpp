@@ -2,6 +2,7 @@
 
 #include "core/DebugOutput.h"
 #include "core/Environment.h"
+#include "game/GSGame.h"
 #include "game/GSMenu.h"
 #include "game/Random.h"
 #include "plugins/contracts/XInput.h"
@@ -58,6 +59,15 @@ void CBrimwell::Step() {
     unseenPresses_.reset();
 }
 
+void CBrimwell::ActivationChanged(bool active) {
+    if (active || tape_ != nullptr) {
+        return;
+    }
+    if (auto* game = dynamic_cast<CGSGame*>(TopState())) {
+        game->SetPaused(true);
+    }
+}
+
 bool CBrimwell::KeyPressed(int key) const {
     const bool unseen = key >= 0 && key < Skyrend::InputFrame::kKeyCount &&
                         unseenPresses_.test(static_cast<std::size_t>(key));
@@ -68,7 +78,7 @@ void CBrimwell::LoadPlugins() {
     CXFrameApp2d::LoadPlugins();
     // The tape stands in for the input component the framework loaded; the "Input" service
     // stays the real one.
-    if (tape_ != nullptr && input_ != tape_.get()) {
+    if (tape_ != nullptr && input_ != nullptr && input_ != tape_.get()) {
         tape_->Attach(input_);
         input_ = tape_.get();
     }

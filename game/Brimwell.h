@@ -1,7 +1,8 @@
 // CBrimwell: Skyrend's application. Loads "Skyrend.assetproject", seeds the random generator,
 // starts with the title menu and draws the state stack on a black screen. It is also the game
 // context the states and units reach their assets, input and sound through, and it publishes
-// the read-only world view "Skyrend.World" (WorldView.h) while it exists.
+// the read-only world view "Skyrend.World" (WorldView.h) while it exists. The best score
+// lives in the framework's player settings.
 //
 // For reproducible runs an input tape (InputTape.h) can be put between the engine and the
 // loaded input component; it is attached when the plug-ins load and saved (when recording)
@@ -60,6 +61,13 @@ public:
     bool KeyPressed(int key) const override;
     Vantor::XSound* SoundPlayer() const override { return GetSound(); }
     Tamb::IEventQueue& Queue() override { return queue_; }
+    std::int32_t BestScore() const override { return GetPlayerSettings().BestScore(); }
+    bool OfferScore(std::int32_t score) override { return GetPlayerSettings().OfferScore(score); }
+
+protected:
+    // Losing the focus pauses a game in play, unless a tape drives the input (its runs must
+    // not depend on the desktop).
+    void ActivationChanged(bool active) override;
 
 private:
     Skyrend::GameWorld world_;

@@ -41,6 +41,27 @@ void CGSGame::Init() {
     wave_ = 0;
     waveTick_ = 0;
     spare_ = 0;
+    paused_ = false;
+    blinkTick_ = 0;
+}
+
+void CGSGame::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    // The laser must not keep sounding through the pause.
+    if (paused_ && firing_) {
+        firing_ = false;
+        if (Skyrend::IGameContext* context = Skyrend::GameContext()) {
+            context->StopSound("Player.Shot");
+        }
+    }
+}
+
+bool CGSGame::PressFireShown() const {
+    return player_ == nullptr && gameOverTimer_ >= kGameOverUpdates &&
+           (blinkTick_ / kBlinkUpdates) % 2 == 0;
 }
 
 Unit* CGSGame::EnemyAt(int px, int py, int& cellX, int& cellY) {
@@ -118,6 +139,7 @@ void CGSGame::PlayerCollision() {
     player_ = nullptr;
     if (Skyrend::IGameContext* context = Skyrend::GameContext()) {
         context->PlaySound("Player.Explode");
+        context->OfferScore(score_);
     }
 }
 
@@ -215,6 +237,9 @@ void CGSGame::Update() {
     using Vantor::Keys::kRight;
     using Vantor::Keys::kUp;
     Skyrend::IGameContext* context = Skyrend::GameContext();
+    if (paused_) {
+        return;
+    }
     const bool wasFiring = firing_;
     firing_ = false;
 
@@ -286,8 +311,11 @@ void CGSGame::Update() {
     if (player_ == nullptr) {
         if (gameOverTimer_ < kGameOverUpdates) {
             ++gameOverTimer_;
-        } else if (context != nullptr && context->KeyPressed(kFire)) {
-            context->Post("App.ChangeState", "GSMenu");
+        } else {
+            ++blinkTick_;
+            if (context != nullptr && context->KeyPressed(kFire)) {
+                context->Post("App.ChangeState", "GSMenu");
+            }
         }
     }
 
@@ -318,6 +346,14 @@ void CGSGame::Render(Vantor::X2dRenderer* renderer) {
     renderer->DrawTextCentred(font, 320, 2, score.c_str(), 0xFF00FF00);
     if (player_ == nullptr) {
         renderer->DrawTextCentred(font, 320, 230, "GAME OVER", 0xFFFFFF00);
+        const std::string best = Tamb::Strings::FormatText("BEST %01:6%", context->BestScore());
+        renderer->DrawTextCentred(font, 320, 254, best.c_str(), 0xFFFFFFFF);
+        if (PressFireShown()) {
+            renderer->DrawTextCentred(font, 320, 290, "PRESS FIRE", 0xFF00FFFF);
+        }
+    }
+    if (paused_) {
+        renderer->DrawTextCentred(font, 320, 200, "PAUSED", 0xFFFFFFFF);
     }
 }
 
@@ -325,5 +361,10 @@ void CGSGame::FrameUpdate(float /*elapsed*/) {
     Skyrend::IGameContext* context = Skyrend::GameContext();
     if (context != nullptr && context->KeyPressed(Vantor::Keys::kEscape)) {
         context->Post("App.ShutDown");
+    }
+    // Once per frame: the press memory kept for the next step would count one press twice
+    // when frames come without a step.
+    if (context != nullptr && context->KeyPressedThisFrame(Vantor::Keys::kP)) {
+        SetPaused(!paused_);
     }
 }

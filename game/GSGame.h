@@ -15,6 +15,8 @@ public:
     static constexpr int kUpdatesPerPhase = 500;
     static constexpr int kPhases = 16;
     static constexpr int kGameOverUpdates = 100;
+    // "PRESS FIRE" after a game over is shown for this many updates, then hidden as long.
+    static constexpr int kBlinkUpdates = 20;
 
     std::unique_ptr<Tamb::ICloneAble> Clone() const override;
     void Init() override;
@@ -37,6 +39,11 @@ public:
     std::int32_t GameOverTimer() const { return gameOverTimer_; }
     std::int32_t Wave() const { return wave_; }
     std::int32_t WaveTick() const { return waveTick_; }
+    // A paused game neither moves nor spawns; P or a controller's start button toggles it.
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
+    // Whether the blinking "PRESS FIRE" is shown (once fire would return to the title).
+    bool PressFireShown() const;
     void SetWave(std::int32_t wave, std::int32_t tick) {
         wave_ = wave;
         waveTick_ = tick;
@@ -60,4 +67,6 @@ private:
     std::int32_t wave_ = 0;
     std::int32_t waveTick_ = 0;
     std::int32_t spare_ = 0;
+    bool paused_ = false;
+    std::int32_t blinkTick_ = 0;  // updates since fire would return to the title
 };

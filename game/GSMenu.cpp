@@ -1,6 +1,7 @@
 #include "game/GSMenu.h"
 
 #include "core/StateRegistry.h"
+#include "foundation/text/TextFormat.h"
 #include "game/GameContext.h"
 #include "plugins/contracts/XInput.h"
 
@@ -47,6 +48,8 @@ void CGSMenu::Render(Vantor::X2dRenderer* renderer) {
     for (const MenuLine& line : kLines) {
         renderer->DrawTextCentred(font, 320, line.y, line.text, line.colour);
     }
+    const std::string best = Tamb::Strings::FormatText("BEST %01:6%", context->BestScore());
+    renderer->DrawTextCentred(font, 320, 360, best.c_str(), 0xFFFFFFFF);
 }
 
 void CGSMenu::FrameUpdate(float /*elapsed*/) {

@@ -21,6 +21,10 @@ bool IGameContext::KeyHeld(int key) const {
     return input != nullptr && input->IsKeyDown(key);
 }
 
+bool IGameContext::KeyPressedThisFrame(int key) const {
+    return IGameContext::KeyPressed(key);
+}
+
 bool IGameContext::KeyPressed(int key) const {
     Vantor::XInput* input = Input();
     return input != nullptr && input->WasKeyPressed(key);

@@ -2,6 +2,7 @@
 // the global event queue. The application (CBrimwell) provides it; tests put their own in place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Types.h"
@@ -36,12 +37,19 @@ public:
     // Through the input and sound components and the queue above; tests replace them.
     virtual bool KeyHeld(int key) const;
     virtual bool KeyPressed(int key) const;
+    // Pressed in this very frame (for toggles read once per frame, where a press kept for the
+    // next step would count twice).
+    virtual bool KeyPressedThisFrame(int key) const;
     virtual Platform::POINT Mouse() const;
     // Plays once (second argument 0).
     virtual void PlaySound(const std::string& name);
     // Starts and stops a looping sound.
     virtual void StartSound(const std::string& name);
     virtual void StopSound(const std::string& name);
+    // The best score kept between runs (0 without a store), and a finished game's score: true
+    // when it beat the best.
+    virtual std::int32_t BestScore() const { return 0; }
+    virtual bool OfferScore(std::int32_t /*score*/) { return false; }
     // Queues a global event with four zero integers and the text, if any.
     virtual void Post(const std::string& event, const std::string& text);
     void Post(const std::string& event) { Post(event, std::string()); }

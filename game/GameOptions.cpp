@@ -1,6 +1,7 @@
 #include "game/GameOptions.h"
 
 #include <charconv>
+#include <optional>
 
 namespace Skyrend {
 namespace {
@@ -17,8 +18,21 @@ bool ParseNumber(const std::string& text, T& value) {
 bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,
                       std::string& error) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
+        // "--name=value" is the same as "--name value".
+        std::string option = arguments[i];
+        std::optional<std::string> attached;
+        if (const std::size_t equals = option.find('=');
+            option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            attached = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        bool valueTaken = false;
         auto value = [&](std::string& out) {
+            valueTaken = true;
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= arguments.size()) {
                 error = option + " needs a value";
                 return false;
@@ -29,6 +43,8 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
         std::string text;
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--debug") {
+            options.debug = true;
         } else if (option == "--fixed-clock") {
             options.fixedClock = true;
         } else if (option == "--seed") {
@@ -94,6 +110,10 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
             error = "unknown option " + option + " (try --help)";
             return false;
         }
+        if (attached && !valueTaken) {
+            error = option + " takes no value";
+            return false;
+        }
     }
     if (options.demo && !options.input.empty()) {
         error = "--demo and --input both choose the input; give one of them";
@@ -116,7 +136,7 @@ std::string GameOptionsHelp() {
            "Options for reproducible runs (none of them changes the game when not given):\n"
            "  --seed N           start the random generator at N instead of the time\n"
            "  --fixed-clock      every frame advances exactly one 0.05-second step\n"
-           "  --frames N         quit after N frames\n"
+           "  --frames N         quit after N frames (0: no limit, the default)\n"
            "  --shot-at N,M,...  save a screenshot after each of these frames\n"
            "  --shot-prefix P    screenshot files are P<frame>.tga (default: frame)\n"
            "  --renderer R       accelerated (default) or basic (software)\n"
@@ -127,7 +147,12 @@ std::string GameOptionsHelp() {
            "                     exact with the same --seed and --fixed-clock\n"
            "  --report           print a line per game start, score change, game over and\n"
            "                     return to the title, with the frame number\n"
+           "  --debug            also print every debug message on stderr (warnings and\n"
+           "                     errors are always printed there)\n"
            "  --help             show this text\n"
+           "\n"
+           "Options also take the form --name=value. In play, P (or a controller's start\n"
+           "button) pauses; losing the window's focus pauses too.\n"
            "\n"
            "Files (configuration, screenshots, log) live in the program's folder.\n";
 }

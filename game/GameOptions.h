@@ -13,6 +13,7 @@ namespace Skyrend {
 
 struct GameOptions {
     bool help = false;
+    bool debug = false;                  // --debug: every debug message also on stderr
     std::optional<std::uint32_t> seed;   // --seed N
     bool fixedClock = false;             // --fixed-clock: each frame is one 0.05 s step
     std::uint64_t frameLimit = 0;        // --frames N: quit after N frames (0: no limit)
@@ -26,7 +27,8 @@ struct GameOptions {
     bool report = false;                 // --report: a line per state change and score
 };
 
-// Parses the arguments after the program name. False with a message for a wrong option.
+// Parses the arguments after the program name ("--name value" or "--name=value"). False with
+// a message for a wrong option.
 bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,
                       std::string& error);
 

@@ -21,8 +21,9 @@ namespace Skyrend {
 
 // The keys a recording keeps: everything the game and the frame read.
 inline constexpr int kTapeKeys[] = {
-    Vantor::Keys::kEscape, Vantor::Keys::kTab,   Vantor::Keys::kF3,   Vantor::Keys::kUp,
-    Vantor::Keys::kLeft,   Vantor::Keys::kRight, Vantor::Keys::kDown, Vantor::Keys::kFire};
+    Vantor::Keys::kEscape, Vantor::Keys::kTab,  Vantor::Keys::kF3,
+    Vantor::Keys::kUp,     Vantor::Keys::kLeft, Vantor::Keys::kRight,
+    Vantor::Keys::kDown,   Vantor::Keys::kFire, Vantor::Keys::kP};
 
 class InputTape {
 public:

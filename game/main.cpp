@@ -7,9 +7,11 @@
 
 #include "app/FrameTimer.h"
 #include "core/AppPath.h"
+#include "core/DebugOutput.h"
 #include "game/Brimwell.h"
 #include "game/GameOptions.h"
 #include "game/InputTape.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -35,13 +37,22 @@ bool MakeTape(const Skyrend::GameOptions& options, std::unique_ptr<Skyrend::Tape
 
 }  // namespace
 
+// Exit codes: 0 a normal end, 2 a wrong option or tape file, 3 the game cannot start (no
+// renderer, no input, no asset project); the reason is on stderr and in the debug output.
+constexpr int kBadOption = 2;
+constexpr int kCannotStart = 3;
+
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    Tamb::Debug::SetStderrEcho(Tamb::Debug::Echo::ProblemsOnly, "Skyrend");
     Skyrend::GameOptions options;
     std::string error;
     if (!Skyrend::ParseGameOptions(arguments, options, error)) {
         std::fprintf(stderr, "Skyrend: %s\n", error.c_str());
-        return 2;
+        return kBadOption;
+    }
+    if (options.debug) {
+        Tamb::Debug::SetStderrEcho(Tamb::Debug::Echo::All, "Skyrend");
     }
     if (options.help) {
         std::fputs(Skyrend::GameOptionsHelp().c_str(), stdout);
@@ -50,7 +61,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Skyrend::TapeInput> tape;
     if (!MakeTape(options, tape, error)) {
         std::fprintf(stderr, "Skyrend: %s\n", error.c_str());
-        return 2;
+        return kBadOption;
     }
 
     std::unique_ptr<Tamb::Gamebase::ManualFrameClock> clock;
@@ -59,6 +70,10 @@ int main(int argc, char** argv) {
     }
 
     CBrimwell app(options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    // The constructor loaded the asset project and reported (stderr and debug output) why not.
+    if (!app.AssetProjectFault().empty()) {
+        return kCannotStart;
+    }
     if (options.demo) {
         app.SetInputLibrary("ctldemo.dll");
     } else if (!options.input.empty()) {
@@ -67,8 +82,8 @@ int main(int argc, char** argv) {
     if (tape != nullptr) {
         app.SetInputTape(std::move(tape), options.record);
     }
-    if (options.renderer == "basic") {
-        app.SetAccelerated(false);
+    if (!options.renderer.empty()) {
+        app.SetAccelerated(options.renderer == "accelerated");
     }
     Skyrend::RunReport report(stdout);
     app.SetFrameHook([&](std::uint64_t frame) {
@@ -92,8 +107,15 @@ int main(int argc, char** argv) {
         }
     });
 
-    if (!app.Create(0x10480000, 640, 480, 16, "Skyrend", 0, 106, 0)) {
-        std::fprintf(stderr, "Skyrend: no renderer could be started (see the debug output)\n");
+    // The classic style plus a sizing frame and maximise box: the picture scales to the window.
+    constexpr std::uint32_t kStyle =
+        0x10480000 | Platform::WS_THICKFRAME | Platform::WS_MAXIMIZEBOX;
+    // Create and the plug-in loaders reported why (stderr and debug output).
+    if (!app.Create(kStyle, 640, 480, 16, "Skyrend", 0, 106, 0)) {
+        return kCannotStart;
+    }
+    if (app.GetInput() == nullptr) {
+        return kCannotStart;
     }
     if (options.report && app.GetRenderer() != nullptr) {
         std::printf("renderer: %s (%s)\n",

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox
           libpugixml-dev libtinyxml2-dev libstb-dev)
 
 missing=()

@@ -1,5 +1,6 @@
 #include "foundation/text/TextFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -105,6 +106,45 @@ std::basic_string<CharT> RenderText(std::basic_string<CharT> text, const Field& 
     return text;
 }
 
+// The exact decimal digits of a finite, non-negative whole double of any size: the value is a
+// 53-bit integer times a power of two, multiplied out in base 10^9.
+std::string WholeDigits(double whole) {
+    if (whole < 9.2e18) {
+        return ToDecimal(static_cast<std::int64_t>(whole));
+    }
+    int exponent = 0;
+    const double mantissa = std::frexp(whole, &exponent);
+    auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    exponent -= 53;
+    constexpr std::uint32_t kBase = 1000000000u;
+    std::vector<std::uint32_t> limbs;  // least significant first
+    while (bits != 0) {
+        limbs.push_back(static_cast<std::uint32_t>(bits % kBase));
+        bits /= kBase;
+    }
+    while (exponent > 0) {
+        const int shift = std::min(exponent, 28);
+        exponent -= shift;
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t product = (static_cast<std::uint64_t>(limb) << shift) + carry;
+            limb = static_cast<std::uint32_t>(product % kBase);
+            carry = product / kBase;
+        }
+        while (carry != 0) {
+            limbs.push_back(static_cast<std::uint32_t>(carry % kBase));
+            carry /= kBase;
+        }
+    }
+    std::string digits = std::to_string(limbs.back());
+    for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        const std::string part = std::to_string(limbs[i]);
+        digits.append(9 - part.size(), '0');
+        digits += part;
+    }
+    return digits;
+}
+
 template <class CharT>
 std::basic_string<CharT> RenderNumber(double value, const Field& field) {
     long long width = field.width;
@@ -116,14 +156,9 @@ std::basic_string<CharT> RenderNumber(double value, const Field& field) {
         value = 0.0;
     }
     const bool negative = value < 0.0;
-    double magnitude = std::fabs(value);
-    // Beyond 2^63 the integer part no longer fits; such values print as the largest one.
-    constexpr double kLimit = 9.2e18;
-    if (magnitude > kLimit) {
-        magnitude = kLimit;
-    }
+    const double magnitude = std::fabs(value);
     const double integer = std::trunc(magnitude);
-    std::string digits = ToDecimal(static_cast<std::int64_t>(integer));
+    std::string digits = std::isinf(magnitude) ? std::string("inf") : WholeDigits(integer);
     if (negative) {
         digits.insert(digits.begin(), '-');
     }
@@ -131,7 +166,7 @@ std::basic_string<CharT> RenderNumber(double value, const Field& field) {
     Fit(text, field, width, cut);
     if (field.decimals > 0) {
         text.push_back(CharT('.'));
-        double fraction = magnitude - integer;
+        double fraction = std::isinf(magnitude) ? 0.0 : magnitude - integer;
         for (long long i = 0; i < field.decimals; ++i) {
             fraction *= 10.0;
             const int digit = static_cast<int>(fraction);

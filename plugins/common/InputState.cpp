@@ -125,6 +125,9 @@ void InputState::HandleControllerButton(const SDL_ControllerButtonEvent& button)
         case SDL_CONTROLLER_BUTTON_A:
             SetSource(pad.fire, down, Key::Fire);
             break;
+        case SDL_CONTROLLER_BUTTON_START:
+            SetSource(pad.start, down, Key::P);
+            break;
         default:
             break;
     }
@@ -148,6 +151,7 @@ void InputState::ReleaseController(Controller& controller) {
         SetSource(controller.stick[i], false, kArrowCodes[i]);
     }
     SetSource(controller.fire, false, Key::Fire);
+    SetSource(controller.start, false, Key::P);
 }
 
 std::int32_t InputState::PackedMouse() const {

@@ -94,6 +94,7 @@ private:
         std::array<bool, 4> dpad{};   // up, left, right, down
         std::array<bool, 4> stick{};  // same order
         bool fire = false;
+        bool start = false;  // pauses, like P
     };
 
     void SetSource(bool& state, bool down, int code);

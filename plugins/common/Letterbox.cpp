@@ -9,11 +9,7 @@ ViewRect FitLogical(int outW, int outH, int logicalW, int logicalH) {
     if (outW <= 0 || outH <= 0 || logicalW <= 0 || logicalH <= 0) {
         return view;
     }
-    const int scale = std::min(outW / logicalW, outH / logicalH);
-    if (scale >= 1) {
-        view.w = logicalW * scale;
-        view.h = logicalH * scale;
-    } else if (static_cast<long long>(outW) * logicalH <= static_cast<long long>(outH) * logicalW) {
+    if (static_cast<long long>(outW) * logicalH <= static_cast<long long>(outH) * logicalW) {
         view.w = outW;
         view.h = std::max(1, static_cast<int>(static_cast<long long>(outW) * logicalH / logicalW));
     } else {

@@ -1,9 +1,9 @@
 // Where the 640 x 480 drawing space sits inside a window or screen of another size.
 //
-// The picture keeps its aspect ratio: an integer scale when at least the native size fits,
-// otherwise the largest fitting size, centred with bars. The renderers use the rectangle to
-// present; the input plug-in maps window pixels back into drawing coordinates with it, so
-// both always agree.
+// The picture keeps its aspect ratio at the largest size that fits, centred with bars (a
+// 1024 x 768 screen shows it at 1024 x 768). The renderers present into the rectangle (sharply,
+// SharpPresenter.h); the input plug-in maps window pixels back into drawing coordinates with
+// it, so both always agree.
 #pragma once
 
 namespace Vantor::Plugin {

@@ -2,7 +2,8 @@
 //
 // SDL_mixer counts opens made with the same device settings, so both plug-ins open with the
 // settings below and each closes only what it opened. Without an audio device the open fails;
-// the plug-in then reports failure and the engine's silent component takes over.
+// the plug-in then reports failure and the engine's silent component takes over. The audio
+// back end's own stderr chatter is kept off the terminal while the device opens.
 // Header-only: only the libraries that link SDL_mixer include it.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include "plugins/common/QuietStderr.h"
 #include "plugins/common/SdlSubsystem.h"
 
 namespace Vantor::Plugin {
@@ -26,6 +28,9 @@ public:
             return true;
         }
         KeepMixerLoaded();
+        // Without a sound card the audio back end's own complaints would reach the terminal;
+        // the caller reports the outcome through the debug output.
+        QuietStderr quiet;
         audio_ = SdlSubsystem(SDL_INIT_AUDIO);
         if (!audio_.Ok()) {
             return false;

@@ -1,12 +1,14 @@
 #include "plugins/common/RendererAssets.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "assets/AssetTypes.h"
 #include "assets/AssetValues.h"
 #include "assets/IAssetLoader.h"
 #include "core/DebugOutput.h"
+#include "platform/File.h"
 #include "plugins/common/AssetText.h"
 #include "plugins/common/RendererBase.h"
 
@@ -14,6 +16,33 @@ namespace Vantor::Plugin {
 namespace {
 
 using Asset::IAssetLoader;
+
+// Once per file and process: which asset file could not be read and why. The reason is the
+// file's absence or what the image code said while it failed (its "not found" for a sheet it
+// could not decode is not passed on: the file is there).
+void ReportUnreadable(const char* who, const char* kind, const std::string& name,
+                      const std::string& file, const std::string& path,
+                      const Tamb::Debug::CaptureScope& capture) {
+    static std::set<std::string> reported;
+    if (!reported.insert(path).second) {
+        return;
+    }
+    std::string reason;
+    if (!Platform::FileExists(path)) {
+        reason = "the file is missing";
+    } else {
+        for (const std::string& message : capture.Messages()) {
+            if (message.find("not found") == std::string::npos) {
+                reason = message;
+                break;
+            }
+        }
+        reason = reason.empty() ? "the file is not a readable image"
+                                : "the file is not a readable image (" + reason + ")";
+    }
+    DebugWarning("%s: cannot read %s %s (%s asset %s): %s", who, kind, file.c_str(), kind,
+                 name.c_str(), reason.c_str());
+}
 
 IAssetLoader* LoaderOf(Tamb::IEnvironment* environment) {
     if (environment == nullptr) {
@@ -56,10 +85,12 @@ void RendererAssets::Build(Tamb::IEnvironment* environment, RendererBase& render
         const std::string file = loader->AssetAttributeText(Asset::kAssetImage, i, "File");
         const auto key =
             AssetColourKey(loader->AssetAttributeText(Asset::kAssetImage, i, "ColourKey"));
-        X2dTexture* texture = renderer.LoadTexture(AssetFilePath(file).c_str(),
-                                                   ImageFormat::A8R8G8B8, key.value_or(0));
+        const std::string path = AssetFilePath(file);
+        Tamb::Debug::CaptureScope capture;
+        X2dTexture* texture =
+            renderer.LoadTexture(path.c_str(), ImageFormat::A8R8G8B8, key.value_or(0));
         if (texture == nullptr) {
-            DebugPrint("%s: Image asset %s: cannot load %s", who, name.c_str(), file.c_str());
+            ReportUnreadable(who, "image", name, file, path, capture);
             continue;
         }
         images[name] = texture;
@@ -100,12 +131,12 @@ void RendererAssets::Build(Tamb::IEnvironment* environment, RendererBase& render
         const std::string path = AssetFilePath(attribute("File"));
         const int flags = AssetInt(attribute("Flags"), 0);
         const std::uint32_t key = AssetColourKey(attribute("ColourKey")).value_or(0);
+        Tamb::Debug::CaptureScope capture;
         IFont* font = attribute("Layout") == "Letters"
                           ? renderer.LoadLetterFont(path.c_str(), flags, key)
                           : renderer.LoadFont(path.c_str(), flags, key);
         if (font == nullptr) {
-            DebugPrint("%s: Font asset %s: cannot load %s", who, attribute("Name").c_str(),
-                       attribute("File").c_str());
+            ReportUnreadable(who, "font", attribute("Name"), attribute("File"), path, capture);
             continue;
         }
         auto value = std::make_unique<Asset::XFontAssetValue>();

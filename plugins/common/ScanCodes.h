@@ -12,6 +12,7 @@ inline constexpr int kKeyCount = 256;
 namespace Key {
 inline constexpr int Escape = 0x01;
 inline constexpr int Tab = 0x0F;
+inline constexpr int P = 0x19;
 inline constexpr int Return = 0x1C;
 inline constexpr int LeftCtrl = 0x1D;
 inline constexpr int LeftShift = 0x2A;

@@ -29,6 +29,7 @@ namespace Vantor {
 namespace Keys {
 inline constexpr int kEscape = 0x01;
 inline constexpr int kTab = 0x0F;
+inline constexpr int kP = 0x19;
 inline constexpr int kF3 = 0x3D;
 inline constexpr int kUp = 0xC8;
 inline constexpr int kLeft = 0xCB;

@@ -5,7 +5,7 @@
 
 #include "core/DebugOutput.h"
 #include "graphics/views/ColourMath.h"
-#include "plugins/common/Letterbox.h"
+#include "plugins/common/SharpPresenter.h"
 #include "plugins/contracts/PluginAbi.h"
 #include "plugins/gfxbasic/SpanBlitter.h"
 
@@ -60,7 +60,10 @@ bool SoftwareRenderer::SetVSync(bool on) {
 bool SoftwareRenderer::DeviceOpen(SDL_Window* window, int width, int height) {
     DeviceClose();
     // Any SDL renderer may show the finished picture; SDL falls back to its software one.
-    presenter_ = SDL_CreateRenderer(window, -1, 0);
+    presenter_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (presenter_ == nullptr) {
+        presenter_ = SDL_CreateRenderer(window, -1, 0);
+    }
     if (presenter_ == nullptr) {
         DebugPrint("gfxbasic: no renderer to present with (%s)", SDL_GetError());
         return false;
@@ -84,6 +87,7 @@ bool SoftwareRenderer::DeviceOpen(SDL_Window* window, int width, int height) {
 }
 
 void SoftwareRenderer::DeviceClose() {
+    sharp_.Reset();
     if (screen_ != nullptr) {
         SDL_DestroyTexture(screen_);
         screen_ = nullptr;
@@ -102,14 +106,7 @@ void SoftwareRenderer::DevicePresent() {
         return;
     }
     SDL_UpdateTexture(screen_, nullptr, pixels_.data(), width_ * 2);
-    SDL_SetRenderDrawColor(presenter_, 0, 0, 0, 255);
-    SDL_RenderClear(presenter_);
-    int outW = 0;
-    int outH = 0;
-    SDL_GetRendererOutputSize(presenter_, &outW, &outH);
-    const Plugin::ViewRect view = Plugin::FitLogical(outW, outH, width_, height_);
-    const SDL_Rect target{view.x, view.y, view.w, view.h};
-    SDL_RenderCopy(presenter_, screen_, nullptr, &target);
+    sharp_.Show(presenter_, screen_, width_, height_);
     SDL_RenderPresent(presenter_);
 }
 

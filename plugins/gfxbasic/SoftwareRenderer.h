@@ -10,6 +10,7 @@
 
 #include "graphics/pages/GFXPage.h"
 #include "plugins/common/RendererBase.h"
+#include "plugins/common/SharpPresenter.h"
 
 namespace Vantor::GfxBasic {
 
@@ -54,6 +55,7 @@ private:
     SDL_Rect clip_{};
     SDL_Renderer* presenter_ = nullptr;
     SDL_Texture* screen_ = nullptr;
+    Plugin::SharpPresenter sharp_;
 };
 
 SoftwareRenderer& TheRenderer();

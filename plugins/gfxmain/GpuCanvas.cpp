@@ -64,6 +64,7 @@ bool GpuCanvas::Open(SDL_Window* window, int width, int height) {
 }
 
 void GpuCanvas::Close() {
+    sharp_.Reset();
     if (target_ != nullptr) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -91,16 +92,7 @@ void GpuCanvas::Present() {
     if (renderer_ == nullptr) {
         return;
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int outW = 0;
-    int outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const Plugin::ViewRect view = Plugin::FitLogical(outW, outH, width_, height_);
-    const SDL_Rect dst{view.x, view.y, view.w, view.h};
-    SDL_RenderCopy(renderer_, target_, nullptr, &dst);
+    sharp_.Show(renderer_, target_, width_, height_);
     SDL_RenderPresent(renderer_);
     Begin();
 }

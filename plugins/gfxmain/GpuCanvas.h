@@ -11,7 +11,7 @@
 #include <SDL.h>
 
 #include "graphics/ImageData.h"
-#include "plugins/common/Letterbox.h"
+#include "plugins/common/SharpPresenter.h"
 
 namespace Vantor::GfxMain {
 
@@ -57,6 +57,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
+    Plugin::SharpPresenter sharp_;
     int width_ = 0;
     int height_ = 0;
     bool clipOn_ = false;

@@ -96,6 +96,19 @@ TEST_F(ConsoleCommands, OtherCommands) {
     EXPECT_EQ(app.ExitCode(), 0);
 }
 
+TEST_F(ConsoleCommands, HelpListsEveryCommand) {
+    const std::size_t before = app.History().size();
+    Type("help");
+    std::string listed;
+    for (std::size_t i = before; i < app.History().size(); ++i) {
+        listed += app.History()[i] + "\n";
+    }
+    for (const char* command : {"help", "quit", "KEY=VALUE", "set", "SwitchRenderer"}) {
+        EXPECT_NE(listed.find(command), std::string::npos) << command << " missing in\n" << listed;
+    }
+    EXPECT_FALSE(app.IsQuitRequested());
+}
+
 TEST_F(ConsoleCommands, SwitchRendererLoadsTheNamedLibrary) {
     Type("SwitchRenderer gfxbasic.dll");
     EXPECT_EQ(AppFixture::Entries().at(0), "accel.Release");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/DebugViewer.h"
 
@@ -70,6 +74,69 @@ TEST_F(DebugOutputTest, PrefixAndLengthLimit) {
     auto message = viewer->Receive(1000);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->bytes, "Game: " + std::string(4999, 'x') + "\n" + std::string(1, '\0'));
+}
+
+// What stderr receives while `body` runs.
+template <class Body>
+std::string Stderr(Body body) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    FILE* sink = std::tmpfile();
+    dup2(fileno(sink), STDERR_FILENO);
+    body();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text;
+    std::rewind(sink);
+    for (int c = std::fgetc(sink); c != EOF; c = std::fgetc(sink)) {
+        text.push_back(static_cast<char>(c));
+    }
+    std::fclose(sink);
+    return text;
+}
+
+TEST_F(DebugOutputTest, ProblemsReachStderrAFewTimesEach) {
+    using Tamb::Debug::Echo;
+    const std::string problems = Stderr([] {
+        Tamb::Debug::SetStderrEcho(Echo::ProblemsOnly, "Game");
+        DebugPrint("plain %d", 1);
+        DebugWarning("warned %s", "once");
+        for (int i = 0; i < 10; ++i) {
+            DebugError("error every frame");
+        }
+    });
+    EXPECT_EQ(problems,
+              "Game: warning: warned once\n"
+              "Game: error: error every frame\n"
+              "Game: error: error every frame\n"
+              "Game: error: error every frame (repeated; not shown again)\n");
+
+    const std::string all = Stderr([] {
+        Tamb::Debug::SetStderrEcho(Echo::All, "");
+        DebugPrint("plain %d", 2);
+        DebugPrintText("log line");
+    });
+    EXPECT_EQ(all, "plain 2\nlog line\n");
+
+    const std::string none = Stderr([] {
+        Tamb::Debug::SetStderrEcho(Echo::None);
+        DebugError("silent");
+    });
+    EXPECT_EQ(none, "");
+    Tamb::Debug::SetStderrEcho(Echo::ProblemsOnly);
+}
+
+TEST_F(DebugOutputTest, CaptureScopesCollectNestedMessages) {
+    Tamb::Debug::CaptureScope outer;
+    DebugPrint("first");
+    {
+        Tamb::Debug::CaptureScope inner;
+        DebugWarning("second %d", 2);
+        EXPECT_EQ(inner.Messages(), std::vector<std::string>{"second 2"});
+    }
+    EXPECT_EQ(outer.Messages(), (std::vector<std::string>{"first", "second 2"}));
+    EXPECT_EQ(outer.Last(), "second 2");
 }
 
 }  // namespace

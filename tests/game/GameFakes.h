@@ -3,6 +3,7 @@
 // game makes. Installing a FakeContext makes it the game's context for its lifetime.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -43,6 +44,8 @@ public:
     Platform::POINT mouse;
     std::vector<SoundCall> sounds;
     std::vector<PostedEvent> posted;
+    std::int32_t best = 0;
+    std::vector<std::int32_t> offered;
 
     // Sections asked for, in order of first request; a section's x is its index here, so
     // drawing tests can tell which name a drawn section had.
@@ -70,6 +73,13 @@ public:
 
     bool KeyHeld(int key) const override { return held.count(key) != 0; }
     bool KeyPressed(int key) const override { return pressed.count(key) != 0; }
+    bool KeyPressedThisFrame(int key) const override { return pressed.count(key) != 0; }
+    std::int32_t BestScore() const override { return best; }
+    bool OfferScore(std::int32_t score) override {
+        offered.push_back(score);
+        best = std::max(best, score);
+        return best == score;
+    }
     Platform::POINT Mouse() const override { return mouse; }
     void PlaySound(const std::string& name) override { sounds.push_back({"play", name}); }
     void StartSound(const std::string& name) override { sounds.push_back({"start", name}); }

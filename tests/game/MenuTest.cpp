@@ -15,8 +15,9 @@ namespace {
 using GameTest::PostedEvent;
 using GameTest::SoundCall;
 
-TEST(Menu, DrawsTheTitleCreditAndInstructionsCentred) {
+TEST(Menu, DrawsTheTitleCreditInstructionsAndBestScoreCentred) {
     GameTest::FakeContext context;
+    context.best = 1234;
     GameTest::RecordingRenderer renderer;
     CGSMenu menu;
     menu.Render(&renderer);
@@ -31,6 +32,7 @@ TEST(Menu, DrawsTheTitleCreditAndInstructionsCentred) {
         {330, "PRESS BUTTON TO PLAY", 0xFF00FFFF},
         {400, "AIM WITH MOUSE AND PRESS FIRE", 0xFF808080},
         {416, "MOVE WITH CURSOR KEYS", 0xFF808080},
+        {360, "BEST 001234", 0xFFFFFFFF},
     };
     ASSERT_EQ(renderer.calls.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

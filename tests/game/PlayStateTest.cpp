@@ -485,13 +485,104 @@ TEST_F(PlayState, RendersUnitsBeamScoreAndGameOver) {
     renderer.calls.clear();
     game.Render(&renderer);
     ASSERT_FALSE(renderer.calls.empty());
-    const auto& over = renderer.calls.back();
-    EXPECT_EQ(over.text, "GAME OVER");
+    const auto overAt = std::find_if(renderer.calls.begin(), renderer.calls.end(),
+                                     [](const auto& call) { return call.text == "GAME OVER"; });
+    ASSERT_NE(overAt, renderer.calls.end());
+    const auto& over = *overAt;
     EXPECT_EQ(std::tie(over.x, over.y), std::make_tuple(320, 230));
     EXPECT_EQ(over.colour, 0xFFFFFF00u);
     for (const auto& call : renderer.calls) {
         EXPECT_NE(call.what, "line");  // no beam without a ship
     }
+}
+
+// The texts drawn by one Render, in order.
+std::vector<std::string> Texts(CGSGame& game) {
+    GameTest::RecordingRenderer renderer;
+    game.Render(&renderer);
+    std::vector<std::string> texts;
+    for (const auto& call : renderer.calls) {
+        if (call.what == "text") {
+            texts.push_back(call.text);
+        }
+    }
+    return texts;
+}
+
+TEST_F(PlayState, PTogglesAPauseThatFreezesEverything) {
+    Add(Unit::kFly, 104, 88);
+    context.held.insert(Keys::kLeft);
+    context.pressed.insert(Keys::kP);
+    game.FrameUpdate(0.05f);
+    ASSERT_TRUE(game.Paused());
+    context.pressed.clear();
+    const int x = game.Player()->x;
+    for (int i = 0; i < 50; ++i) {
+        game.Update();
+    }
+    EXPECT_EQ(game.Player()->x, x);
+    EXPECT_EQ(game.WaveTick(), 0);
+    EXPECT_EQ(game.Units().size(), 2u) << "nothing moves or spawns";
+    EXPECT_EQ(Texts(game), (std::vector<std::string>{"SCORE 000000", "PAUSED"}));
+
+    // Escape still quits while paused.
+    context.pressed.insert(Keys::kEscape);
+    game.FrameUpdate(0.05f);
+    EXPECT_EQ(context.posted, (std::vector<PostedEvent>{{"App.ShutDown", ""}}));
+
+    context.pressed = {Keys::kP};
+    game.FrameUpdate(0.05f);
+    EXPECT_FALSE(game.Paused());
+    context.pressed.clear();
+    game.Update();
+    EXPECT_EQ(game.Player()->x, x - 8);
+    EXPECT_EQ(game.WaveTick(), 1);
+}
+
+TEST_F(PlayState, PausingStopsTheLaserSound) {
+    Aim(320, 100);
+    game.Update();
+    ASSERT_TRUE(game.Firing());
+    context.sounds.clear();
+    game.SetPaused(true);
+    EXPECT_FALSE(game.Firing());
+    EXPECT_EQ(context.sounds, (std::vector<SoundCall>{{"stop", "Player.Shot"}}));
+    game.SetPaused(false);
+    game.Update();  // fire still held: the beam and its sound come back
+    EXPECT_TRUE(game.Firing());
+    EXPECT_EQ(context.sounds.back(), (SoundCall{"start", "Player.Shot"}));
+}
+
+TEST_F(PlayState, GameOverOffersTheScoreShowsTheBestAndBlinksPressFire) {
+    context.best = 500;
+    Add(Unit::kFly, 104, 88);
+    Aim(112, 96);
+    game.Update();  // 10 points
+    context.held.clear();
+    Add(Unit::kFly, game.Player()->x, game.Player()->y);
+    game.Update();
+    ASSERT_EQ(game.Player(), nullptr);
+    EXPECT_EQ(context.offered, std::vector<std::int32_t>{10}) << "offered once, at the end";
+    EXPECT_EQ(Texts(game), (std::vector<std::string>{"SCORE 000010", "GAME OVER", "BEST 000500"}));
+
+    // Once fire would return to the title, "PRESS FIRE" blinks: shown, hidden, shown.
+    while (game.GameOverTimer() < CGSGame::kGameOverUpdates) {
+        game.Update();
+    }
+    std::vector<bool> shown;
+    for (int i = 0; i < 3 * CGSGame::kBlinkUpdates; ++i) {
+        game.Update();
+        const auto texts = Texts(game);
+        shown.push_back(std::find(texts.begin(), texts.end(), "PRESS FIRE") != texts.end());
+    }
+    const auto count = [&](int from, int to) {
+        return std::count(shown.begin() + from, shown.begin() + to, true);
+    };
+    const int blink = CGSGame::kBlinkUpdates;
+    EXPECT_EQ(count(0, blink - 1), blink - 1);
+    EXPECT_EQ(count(blink, 2 * blink - 1), 0);
+    EXPECT_EQ(count(2 * blink, 3 * blink - 1), blink - 1);
+    EXPECT_TRUE(context.posted.empty());
 }
 
 TEST_F(PlayState, CloneIsAFreshGame) {

@@ -147,6 +147,22 @@ TEST(GameOptions, ParsesEveryOption) {
     EXPECT_EQ(defaults.input, "x.dll");
 }
 
+TEST(GameOptions, TakeTheNameEqualsValueFormToo) {
+    Skyrend::GameOptions options;
+    std::string error;
+    ASSERT_TRUE(Skyrend::ParseGameOptions({"--seed=42", "--frames=0", "--shot-prefix=a=b",
+                                           "--renderer=basic", "--debug", "--replay=x.tape"},
+                                          options, error))
+        << error;
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.frameLimit, 0u) << "0 means no limit";
+    EXPECT_EQ(options.shotPrefix, "a=b") << "only the first '=' splits";
+    EXPECT_EQ(options.renderer, "basic");
+    EXPECT_EQ(options.replay, "x.tape");
+    EXPECT_TRUE(options.debug);
+    EXPECT_NE(Skyrend::GameOptionsHelp().find("0: no limit"), std::string::npos);
+}
+
 TEST(GameOptions, RejectsWrongOptionsWithAMessage) {
     const struct {
         std::vector<std::string> arguments;
@@ -165,6 +181,9 @@ TEST(GameOptions, RejectsWrongOptionsWithAMessage) {
         {{"--replay"}, "--replay needs a value"},
         {{"--demo", "--input", "ctlmain.dll"}, "give one of them"},
         {{"--record", "a", "--replay", "b"}, "cannot be used together"},
+        {{"--seed="}, "--seed needs a number"},
+        {{"--debug=1"}, "--debug takes no value"},
+        {{"--bogus=1"}, "unknown option --bogus"},
     };
     for (const auto& c : cases) {
         Skyrend::GameOptions options;

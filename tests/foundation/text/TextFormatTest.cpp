@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,7 +45,13 @@ TEST(TextFormatTest, Fields) {
         {FormatText("%01:4:1%", 7.25), "0007.2"},
         {FormatText("%1%", 7.9), "7"},
         {FormatText("%1:0:2%", -1.5), "-1.50"},
-        {FormatText("%1%", 1e300), "9200000000000000000"},
+        // Beyond the 64-bit range the real integer digits of the double.
+        {FormatText("%1%", 1e30), "1000000000000000019884624838656"},
+        {FormatText("%1%", 9223372036854775808.0), "9223372036854775808"},
+        {FormatText("%1%", -1e20), "-100000000000000000000"},
+        {FormatText("%1%", 1e300).size() == 301 ? "ok" : "wrong", "ok"},
+        {FormatText("%1%", 1e300).substr(0, 12), "100000000000"},
+        {FormatText("%1%", -HUGE_VAL), "-inf"},
         {FormatText("[%1:99999999999999999999%]", "a").size() == 65538 ? "ok" : "too wide", "ok"},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,20 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs Skyrend headless with the arguments; stdout and stderr are kept.
-RunResult RunGame(const std::vector<std::string>& arguments, const std::string& prefix = "env") {
+struct RunSetup {
+    std::string bin = kBin;  // the game's folder
+    std::string configHome;  // the player's settings; a fresh folder when empty
+    std::string audio = "dummy";
+};
+
+// Runs Skyrend headless with the arguments; stdout and stderr are kept. Every run has settings
+// of its own unless the setup shares them, so a best score cannot leak from one run to another.
+RunResult RunGame(const std::vector<std::string>& arguments, const RunSetup& setup = {}) {
     const std::string folder = VantorTest::MakeScratchDir("run");
-    std::string command =
-        prefix + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(kBin + "/Skyrend");
+    const std::string configHome = setup.configHome.empty() ? folder + "config" : setup.configHome;
+    std::string command = "env XDG_CONFIG_HOME=" + Quote(configHome) +
+                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" + setup.audio + " " +
+                          Quote(setup.bin + "/Skyrend");
     for (const std::string& argument : arguments) {
         command += " " + Quote(argument);
     }
@@ -67,8 +78,37 @@ std::string GameLines(const std::string& out) {
     return lines;
 }
 
-std::unique_ptr<Tamb::Graphic::ImageData> LoadShot(const std::string& prefix, int frame) {
-    const std::string path = kBin + "/" + prefix + std::to_string(frame) + ".tga";
+// A game folder like the build's, without the named files (and with the files given written
+// in place of the build's), so a run can miss a plug-in or find a broken asset. The executable
+// is a copy, since it finds its data folder from its own path.
+std::string GameFolder(const std::set<std::string>& missing,
+                       const std::vector<std::pair<std::string, std::string>>& written = {}) {
+    namespace fs = std::filesystem;
+    const std::string folder = VantorTest::MakeScratchDir("game");
+    std::set<std::string> skip = missing;
+    for (const auto& file : written) {
+        skip.insert(file.first);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(kBin)) {
+        const std::string name = entry.path().filename().string();
+        if (skip.count(name) != 0) {
+            continue;
+        }
+        if (name == "Skyrend") {
+            fs::copy_file(entry.path(), folder + name);
+        } else {
+            fs::create_symlink(entry.path(), folder + name);
+        }
+    }
+    for (const auto& [name, bytes] : written) {
+        EXPECT_TRUE(VantorTest::WriteFileBytes(folder + name, bytes)) << name;
+    }
+    return folder;
+}
+
+std::unique_ptr<Tamb::Graphic::ImageData> LoadShot(const std::string& prefix, int frame,
+                                                   const std::string& bin = kBin) {
+    const std::string path = bin + "/" + prefix + std::to_string(frame) + ".tga";
     const std::string bytes = VantorTest::ReadFileBytes(path);
     std::remove(path.c_str());
     if (bytes.empty()) {
@@ -78,19 +118,23 @@ std::unique_ptr<Tamb::Graphic::ImageData> LoadShot(const std::string& prefix, in
                                              bytes.size());
 }
 
+// True when every channel of the pixel is within `tolerance` of the colour's.
+bool Near(std::uint32_t pixel, std::uint32_t colour, int tolerance = 16) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
+                     static_cast<int>((colour >> shift) & 0xFF)) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Pixels of about the colour in the band of rows [top, top + height).
 int CountColour(const Tamb::Graphic::ImageData& image, int top, int height, std::uint32_t colour) {
     int count = 0;
     for (int y = top; y < top + height && y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
-            const std::uint32_t pixel = image.GetPixel(x, y);
-            bool near = true;
-            for (int shift : {0, 8, 16}) {
-                const int a = static_cast<int>((pixel >> shift) & 0xFF);
-                const int b = static_cast<int>((colour >> shift) & 0xFF);
-                near = near && std::abs(a - b) <= 16;
-            }
-            count += near ? 1 : 0;
+            count += Near(image.GetPixel(x, y), colour) ? 1 : 0;
         }
     }
     return count;
@@ -192,15 +236,7 @@ TEST(WholeGame, BothRenderersDrawTheSameGame) {
         int differing = 0;
         for (int y = 0; y < a->Height(); ++y) {
             for (int x = 0; x < a->Width(); ++x) {
-                const std::uint32_t p = a->GetPixel(x, y);
-                const std::uint32_t q = b->GetPixel(x, y);
-                for (int shift : {0, 8, 16}) {
-                    if (std::abs(static_cast<int>((p >> shift) & 0xFF) -
-                                 static_cast<int>((q >> shift) & 0xFF)) > 8) {
-                        ++differing;
-                        break;
-                    }
-                }
+                differing += Near(a->GetPixel(x, y), b->GetPixel(x, y), 8) ? 0 : 1;
             }
         }
         EXPECT_EQ(differing, 0) << "frame " << frame << " differs in " << differing << " pixels"
@@ -252,6 +288,9 @@ TEST(WholeGame, WrongOptionsAndFilesGetAClearMessage) {
         {{"--frames"}, 2, "err", "--frames needs a value"},
         {{"--replay", "/nonexistent/skyrend.tape"}, 2, "err", "cannot read"},
         {{"--record", "/nonexistent/folder/skyrend.tape"}, 2, "err", "cannot write"},
+        {{"--replay", std::string(SKYREND_FIXTURES)}, 2, "err", "it is a folder"},
+        {{"--frames=x"}, 2, "err", "--frames needs a number"},
+        {{"--frames=3", "--renderer=basic"}, 0, "err", ""},
         {{"--help"}, 0, "out", "Usage: Skyrend"},
     };
     for (const auto& c : cases) {
@@ -260,6 +299,125 @@ TEST(WholeGame, WrongOptionsAndFilesGetAClearMessage) {
         const std::string& text = std::string(c.stream) == "err" ? run.err : run.out;
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
     }
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// An asset project whose image is missing and whose font file is there but is no image.
+const std::string kProjectWithBadFiles =
+    "<AssetProject Name='Broken'>\n"
+    "  <AssetGroup Type='Image'>\n"
+    "    <Image Name='Sprites' File='gfx/nosuch.tga' ColourKey='0xFF00FF'/>\n"
+    "  </AssetGroup>\n"
+    "  <AssetGroup Type='ImageSection'>\n"
+    "    <Section Name='Player.Ship' Image='Sprites' X='0' Y='0' W='16' H='16'/>\n"
+    "  </AssetGroup>\n"
+    "  <AssetGroup Type='Font'>\n"
+    "    <Font Name='SkyFont' File='garbage.tga' Layout='Square' ColourKey='0xFF00FF'/>\n"
+    "  </AssetGroup>\n"
+    "</AssetProject>\n";
+
+// What a player meets when a file is missing or broken: a line on stderr naming the file and
+// why, and a non-zero exit code when the game cannot run at all.
+TEST(WholeGame, StartUpFaultsNameTheFileAndTheExitCodeTellsThem) {
+    const struct {
+        const char* what;
+        std::set<std::string> missing;
+        std::vector<std::pair<std::string, std::string>> written;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"no renderer",
+         {"gfxmain.so", "gfxbasic.so"},
+         {},
+         {},
+         3,
+         {"error: no renderer could be started", "gfxmain.so: ", "gfxbasic.so: "}},
+        {"no input plug-in at all",
+         {"ctlmain.so"},
+         {},
+         {"--input", "nosuch.dll"},
+         3,
+         {"warning: input plug-in nosuch.so: ", "error: no input plug-in could be loaded",
+          "ctlmain.so: "}},
+        {"input plug-in falls back",
+         {},
+         {},
+         {"--input=nosuch.dll"},
+         0,
+         {"warning: input plug-in nosuch.so: ", "using ctlmain.so"}},
+        {"asset project missing",
+         {"Skyrend.assetproject"},
+         {},
+         {},
+         3,
+         {"error: asset project ", "Skyrend.assetproject is missing"}},
+        {"asset project broken",
+         {},
+         {{"Skyrend.assetproject",
+           "<AssetProject Name='x'>\n  <AssetGroup Type='Image'>\n  </Wrong>\n"
+           "</AssetProject>\n"}},
+         {},
+         3,
+         {"Skyrend.assetproject cannot be read: line 3: "}},
+        {"asset project without assets",
+         {},
+         {{"Skyrend.assetproject", "<Other/>\n"}},
+         {},
+         3,
+         {"Skyrend.assetproject cannot be read: it holds no AssetProject element"}},
+        {"image and font unreadable",
+         {},
+         {{"Skyrend.assetproject", kProjectWithBadFiles}, {"garbage.tga", "not an image"}},
+         {},
+         0,
+         {"cannot read image gfx/nosuch.tga (image asset Sprites): the file is missing",
+          "cannot read font garbage.tga (font asset SkyFont): the file is not a readable image"}},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = GameFolder(c.missing, c.written);
+        std::vector<std::string> arguments = {"--frames", "20"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        RunSetup setup;
+        setup.bin = folder;
+        const RunResult run = RunGame(arguments, setup);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.err;
+        for (const std::string& text : c.said) {
+            EXPECT_EQ(Occurrences(run.err, text), 1u) << c.what << ": " << text << " in\n"
+                                                      << run.err;
+        }
+        EXPECT_EQ(run.err.find(".dll"), std::string::npos) << c.what << "\n" << run.err;
+    }
+}
+
+// --debug puts every debug message on stderr; a run without it shows only problems. A sound
+// back end without a sound card keeps its own chatter off the terminal.
+TEST(WholeGame, DebugOutputReachesStderrAndTheSoundLibraryKeepsQuiet) {
+    const std::vector<std::string> arguments = {"--frames", "5",       "--renderer",
+                                                "basic",    "--input", "nosuch.dll"};
+    std::vector<std::string> withDebug = arguments;
+    withDebug.push_back("--debug");
+    const RunResult quiet = RunGame(arguments);
+    const RunResult debug = RunGame(withDebug);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    ASSERT_EQ(debug.exitCode, 0) << debug.err;
+    // The plain message behind the warning only with --debug; the warning always.
+    EXPECT_EQ(quiet.err.find("Framework: cannot load nosuch.so"), std::string::npos) << quiet.err;
+    EXPECT_NE(debug.err.find("Framework: cannot load nosuch.so"), std::string::npos) << debug.err;
+    EXPECT_NE(quiet.err.find("warning: input plug-in nosuch.so"), std::string::npos) << quiet.err;
+
+    RunSetup alsa;
+    alsa.audio = "alsa";
+    const RunResult noCard = RunGame({"--frames", "5", "--renderer", "basic"}, alsa);
+    EXPECT_EQ(noCard.exitCode, 0) << noCard.err;
+    EXPECT_EQ(noCard.err.find("ALSA lib"), std::string::npos) << noCard.err;
 }
 
 bool Installed(const char* program) {
@@ -293,6 +451,93 @@ TEST(WholeGameXvfb, FireStartsAGameAndEscapeQuits) {
         << out << VantorTest::ReadFileBytes(folder + "err");
     EXPECT_NE(out.find("game started"), std::string::npos) << out;
     EXPECT_NE(out.find("quit"), std::string::npos) << out;
+}
+
+struct Box {
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+
+// The rows and columns that hold pixels of about the colour.
+Box BoxOf(const Tamb::Graphic::ImageData& image, std::uint32_t colour) {
+    Box box;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            if (Near(image.GetPixel(x, y), colour)) {
+                box.top = box.top < 0 ? y : box.top;
+                box.bottom = y;
+                box.left = box.left < 0 ? x : std::min(box.left, x);
+                box.right = std::max(box.right, x);
+            }
+        }
+    }
+    return box;
+}
+
+std::unique_ptr<Tamb::Graphic::ImageData> LoadTga(const std::string& path) {
+    const std::string bytes = VantorTest::ReadFileBytes(path);
+    return bytes.empty() ? nullptr
+                         : Tamb::Graphic::CFormatTGA::Decode(
+                               reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Where the title picture sits in a capture: its scale and offset, from the yellow "SKYREND"
+// (logical rows 130...) and the cyan "PRESS BUTTON TO PLAY" (330...) lines.
+void ExpectPictureAt(const Tamb::Graphic::ImageData& capture, double scale, int offsetX,
+                     int offsetY, const std::string& what) {
+    const Box title = BoxOf(capture, 0xFFFF00);
+    const Box press = BoxOf(capture, 0x00FFFF);
+    ASSERT_GE(title.top, 0) << what;
+    ASSERT_GE(press.top, 0) << what;
+    const double seen = (press.top - title.top) / 200.0;
+    EXPECT_NEAR(seen, scale, 0.02) << what;
+    EXPECT_NEAR(title.top, offsetY + 130 * scale, 2.0) << what;
+    // Centred: the text's middle is the picture's middle.
+    EXPECT_NEAR((press.left + press.right) / 2.0, offsetX + 320 * scale, 3.0) << what;
+}
+
+// The real window on an X server of 1024 x 768, with and without a window manager, on both
+// renderers: a 960 x 720 window shows the picture at scale 1.5 and full screen at 1.6 (the
+// whole screen), the mouse maps back into 640 x 480, and the next start comes back in full
+// screen with the window size kept for the way back.
+TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
+    if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import")) {
+        GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick is not installed";
+    }
+    std::vector<std::string> managers = {"none"};
+    if (Installed("openbox")) {
+        managers.push_back("openbox");
+    }
+    for (const std::string& manager : managers) {
+        for (const std::string renderer : {"basic", "accelerated"}) {
+            const std::string what = renderer + " renderer, window manager " + manager;
+            const std::string folder = VantorTest::MakeScratchDir("window");
+            const std::string script = "cd " + Quote(folder) + " && " +
+                                       Quote(std::string(SKYREND_FIXTURES) + "/window-run.sh") +
+                                       " " + Quote(kBin + "/Skyrend") + " " + renderer + " " +
+                                       manager;
+            int exitCode = -1;
+            ASSERT_TRUE(Platform::RunProgram({"timeout", "180", "xvfb-run", "-a", "-s",
+                                              "-screen 0 1024x768x24", "sh", "-c", script},
+                                             "", &exitCode));
+            const std::string log = VantorTest::ReadFileBytes(folder + "err1") +
+                                    VantorTest::ReadFileBytes(folder + "err2");
+            EXPECT_EQ(VantorTest::ReadFileBytes(folder + "codes"), "run1 0\nrun2 0\n")
+                << what << "\n"
+                << log;
+            const auto window = LoadTga(folder + "win.tga");
+            const auto full = LoadTga(folder + "full.tga");
+            ASSERT_TRUE(window && full) << what;
+            EXPECT_EQ(window->Width(), 960) << what;
+            EXPECT_EQ(window->Height(), 720) << what;
+            ExpectPictureAt(*window, 1.5, 0, 0, what + ", window");
+            ExpectPictureAt(*full, 1.6, 0, 0, what + ", full screen");
+            const std::string tape = VantorTest::ReadFileBytes(folder + "run1.tape");
+            EXPECT_NE(tape.find(" 160 120\n"), std::string::npos) << what << "\n" << tape;
+            EXPECT_NE(tape.find(" 480 360\n"), std::string::npos) << what << "\n" << tape;
+            EXPECT_EQ(VantorTest::ReadFileBytes(folder + "run2.txt"), "1024x768\n960x720\n")
+                << what;
+        }
+    }
 }
 
 }  // namespace

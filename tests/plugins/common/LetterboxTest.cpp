@@ -13,12 +13,13 @@ struct FitCase {
     ViewRect expected;
 };
 
-TEST(Letterbox, FitsIntegerScaleWhenItFitsElseKeepsAspect) {
+TEST(Letterbox, FitsTheLargestSizeWithTheAspectKept) {
     const FitCase cases[] = {
         {640, 480, {0, 0, 640, 480}},        // native
         {1280, 960, {0, 0, 1280, 960}},      // exact double
-        {1920, 1080, {320, 60, 1280, 960}},  // full HD: scale 2, bars on all sides
-        {1000, 700, {180, 110, 640, 480}},   // room for 1x only
+        {1024, 768, {0, 0, 1024, 768}},      // a 4:3 screen is filled, not 1x in the middle
+        {1920, 1080, {240, 0, 1440, 1080}},  // full HD: bars left and right
+        {1000, 700, {33, 0, 933, 700}},      // height decides
         {320, 480, {0, 120, 320, 240}},      // too narrow: fit width
         {640, 240, {160, 0, 320, 240}},      // too low: fit height
         {0, 480, {0, 0, 0, 0}},              // minimised
@@ -42,9 +43,11 @@ TEST(Letterbox, MapsWindowPointsIntoTheDrawingSpaceClamped) {
         {640, 480, 10, 20, 10, 20},
         {640, 480, 639, 479, 639, 479},
         {1280, 960, 1279, 959, 639, 479},
-        {1920, 1080, 320, 60, 0, 0},       // top-left corner of the picture
+        {1920, 1080, 240, 0, 0, 0},  // top-left corner of the picture
+        {1024, 768, 512, 384, 320, 240},
+        {1024, 768, 1023, 767, 639, 479},
         {1920, 1080, 960, 540, 320, 240},  // centre
-        {1920, 1080, 5, 5, 0, 0},          // left bar clamps to the edge
+        {1920, 1080, 5, 5, 0, 2},          // left bar clamps to the edge
         {1920, 1080, 1919, 1079, 639, 479},
         {1920, 1080, -50, 2000, 0, 479},  // outside the window
         {320, 480, 160, 240, 320, 240},   // shrunk picture
