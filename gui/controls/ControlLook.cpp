@@ -45,8 +45,8 @@ std::uint32_t CControl::OutlineColour() const {
     return IsFocused() ? look_.focus : look_.frame;
 }
 
-void CControl::DrawCaption(Vantor::X2dRenderer& renderer, const std::string& text,
-                           const Rect& rect, std::uint32_t alignment, std::uint32_t colour) {
+void CControl::DrawCaption(Vantor::X2dRenderer& renderer, const std::string& text, const Rect& rect,
+                           std::uint32_t alignment, std::uint32_t colour) {
     if (text.empty()) {
         return;
     }

@@ -15,15 +15,15 @@
 namespace Tamb::Gui {
 
 struct ControlLook {
-    std::uint32_t face = 0xFF101838;        // control background
-    std::uint32_t faceHot = 0xFF20306A;     // under the pointer or pressed
-    std::uint32_t frame = 0xFF00A8C8;       // control outline
-    std::uint32_t focus = 0xFFFFFF00;       // outline and marks of the focused control
-    std::uint32_t text = 0xFFFFFFFF;        // captions
-    std::uint32_t textDim = 0xFF707890;     // disabled captions and labels' second colour
-    std::uint32_t accent = 0xFF00FFFF;      // slider fill, check mark, cycler arrows
-    std::uint32_t panel = 0xE0080C20;       // panel background
-    std::uint32_t shadow = 0xFF000000;      // pressed edge and text shadow
+    std::uint32_t face = 0xFF101838;     // control background
+    std::uint32_t faceHot = 0xFF20306A;  // under the pointer or pressed
+    std::uint32_t frame = 0xFF00A8C8;    // control outline
+    std::uint32_t focus = 0xFFFFFF00;    // outline and marks of the focused control
+    std::uint32_t text = 0xFFFFFFFF;     // captions
+    std::uint32_t textDim = 0xFF707890;  // disabled captions and labels' second colour
+    std::uint32_t accent = 0xFF00FFFF;   // slider fill, check mark, cycler arrows
+    std::uint32_t panel = 0xE0080C20;    // panel background
+    std::uint32_t shadow = 0xFF000000;   // pressed edge and text shadow
 };
 
 // The look new controls take; a game may change it before building its controls.

@@ -29,6 +29,13 @@ void CSlider::SetValue(int value, bool notify) {
     }
 }
 
+void CSlider::EndDrag() {
+    if (dragging_ && GetParent() != nullptr && GetRoot()->GetActive() == this) {
+        GetRoot()->ClearActive();
+    }
+    dragging_ = false;
+}
+
 int CSlider::ValueAt(int x) const {
     const int span = GetClientRect().Width() - kKnobWidth;
     if (span <= 0) {
@@ -40,25 +47,29 @@ int CSlider::ValueAt(int x) const {
 
 bool CSlider::ProcessEvent(const CComponentEvent& event) {
     if (IsDeleted() || !IsEnabled() || !IsVisible()) {
-        dragging_ = false;
+        EndDrag();
         return CControl::ProcessEvent(event);
     }
     const std::uint32_t key = event.key & 0xFFFF;
     switch (event.type) {
         case CComponentEvent::kLeftDown:
             dragging_ = true;
+            // Keep the mouse while dragging, so the knob follows beyond the track's ends.
+            if (GetParent() != nullptr) {
+                GetRoot()->SetActive(this);
+            }
             SetValue(ValueAt(event.point.x), true);
             break;
         case CComponentEvent::kMouseMoved:
             if (dragging_ && (event.buttons & CComponentEvent::kLeftButton) != 0) {
                 SetValue(ValueAt(event.point.x), true);
             } else {
-                dragging_ = false;
+                EndDrag();
             }
             break;
         case CComponentEvent::kLeftUp:
         case CComponentEvent::kFocusLost:
-            dragging_ = false;
+            EndDrag();
             break;
         case CComponentEvent::kKeyDown:
         case CComponentEvent::kScanKey:
@@ -80,10 +91,12 @@ bool CSlider::ProcessEvent(const CComponentEvent& event) {
 void CSlider::LoadFromXML(const Strings::XMLElement& element) {
     CControl::LoadFromXML(element);
     if (element.HasAttribute("Value")) {
-        value_ = static_cast<int>(std::clamp<std::int64_t>(Strings::ToInt(element.Attribute("Value")), 0, 100));
+        value_ = static_cast<int>(
+            std::clamp<std::int64_t>(Strings::ToInt(element.Attribute("Value")), 0, 100));
     }
     if (element.HasAttribute("Step")) {
-        step_ = static_cast<int>(std::clamp<std::int64_t>(Strings::ToInt(element.Attribute("Step")), 1, 100));
+        step_ = static_cast<int>(
+            std::clamp<std::int64_t>(Strings::ToInt(element.Attribute("Step")), 1, 100));
     }
 }
 

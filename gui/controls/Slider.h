@@ -26,6 +26,7 @@ public:
 
 private:
     int ValueAt(int x) const;
+    void EndDrag();
 
     int value_ = 0;
     int step_ = 5;
