@@ -1,5 +1,6 @@
 #include "gui/controls/ControlLook.h"
 
+#include "foundation/xml/XML.h"
 #include "plugins/contracts/X2dRenderer.h"
 
 namespace Tamb::Gui {
@@ -14,6 +15,13 @@ CControl::CControl(std::int32_t id) : CGUIComponent(id), look_(DefaultLook()) {
     edge_ = Edge::kNoBackground;
     textAlignment_ = Align::kCentred;
     RecalcClientRect();
+}
+
+void CControl::LoadFromXML(const Strings::XMLElement& element) {
+    CGUIComponent::LoadFromXML(element);
+    if (!element.HasAttribute("Edge")) {
+        ModifyEdge(Edge::kNoBackground, ~0u);
+    }
 }
 
 bool CControl::IsPressKey(std::uint32_t key) {

@@ -44,6 +44,9 @@ public:
     const ControlLook& Look() const { return look_; }
     void SetLook(const ControlLook& look) { look_ = look; }
 
+    // Without an "Edge" attribute a control keeps drawing its own face only.
+    void LoadFromXML(const Strings::XMLElement& element) override;
+
     // Space, Enter (both), and the fire control.
     static bool IsPressKey(std::uint32_t key);
 

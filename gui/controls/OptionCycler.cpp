@@ -12,14 +12,14 @@ namespace {
 constexpr std::uint32_t kLeftKey = 0xCB;
 constexpr std::uint32_t kRightKey = 0xCD;
 
-// A small solid triangle pointing left (direction -1) or right (+1), `size` rows high.
+// A small solid triangle with its point at (tipX, centreY), pointing left (direction -1) or
+// right (+1), `size` rows high.
 void Arrow(Vantor::X2dRenderer& renderer, int tipX, int centreY, int size, int direction,
            std::uint32_t colour) {
     const int half = size / 2;
     for (int row = -half; row <= half; ++row) {
-        const int length = half - std::abs(row);
-        renderer.DrawLine(Platform::POINT{tipX, centreY + row},
-                          Platform::POINT{tipX - direction * length, centreY + row}, colour);
+        renderer.DrawLine(Platform::POINT{tipX - direction * std::abs(row), centreY + row},
+                          Platform::POINT{tipX - direction * half, centreY + row}, colour);
     }
 }
 

@@ -8,6 +8,11 @@ CPanel::CPanel(std::int32_t id) : CControl(id) {
     flags_ |= Flags::kNoFocusOnClick;
 }
 
+void CPanel::LoadFromXML(const Strings::XMLElement& element) {
+    CControl::LoadFromXML(element);
+    ModifyFlags(Flags::kNoFocusOnClick, 0);
+}
+
 void CPanel::Paint(Vantor::X2dRenderer& renderer) {
     const Rect client = GetClientRect();
     DrawBox(renderer, client, look_.panel, look_.frame);
