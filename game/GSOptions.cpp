@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/PlayerSettings.h"
-#include "core/AppPath.h"
 #include "core/DebugOutput.h"
 #include "core/Environment.h"
 #include "core/StateRegistry.h"
@@ -72,7 +71,8 @@ void CGSOptions::Init() {
         displayer.SetDefaultFont(context->Font("SkyFont"));
     }
     std::string error;
-    if (!Skyrend::LoadTextTable(AppPath("%s", kTextFile), texts_, error)) {
+    const std::string textFile = context != nullptr ? context->DataFile(kTextFile) : kTextFile;
+    if (!Skyrend::LoadTextTable(textFile, texts_, error)) {
         DebugWarning("options screen: %s", error.c_str());
     }
     Tamb::Gamebase::PlayerSettings* settings = context != nullptr ? context->Settings() : nullptr;
@@ -83,7 +83,8 @@ void CGSOptions::Init() {
         registry->SetInteger(kLanguageKey, column);
     }
     loader_ = std::make_unique<Tamb::GUI::Loader>(displayer);
-    Tamb::IO::FileStream file(AppPath("%s", kDocument), Tamb::IO::kModeRead);
+    Tamb::IO::FileStream file(context != nullptr ? context->DataFile(kDocument) : kDocument,
+                              Tamb::IO::kModeRead);
     if (!loader_->Load(file, &texts_, registry)) {
         DebugWarning("options screen: %s cannot be read", kDocument);
     }

@@ -63,6 +63,8 @@ public:
     virtual bool IsAcceleratedRenderer() const { return false; }
     // 0-100: the effects' (false) or the music's (true) volume in use.
     virtual int Volume(bool /*music*/) const { return 100; }
+    // A file of the game's data folder.
+    virtual std::string DataFile(const std::string& name) const;
     // Forgets every key press not yet seen, so a press that left a screen does not act again
     // on the next one.
     virtual void ForgetPresses() {}
