@@ -230,13 +230,21 @@ void CGSOptions::FeedInput() {
     }
     const Platform::POINT mouse = context->Mouse();
     const int buttons = input->GetMouseButtons() & 3;
-    const bool pressedNow = (buttons & 1) != 0 && (buttons_ & 1) == 0;
+    const bool pressedNow = input->WasMouseButtonPressed(0);
+    const auto send = [&](int state) {
+        displayer.HandleEvent(Tamb::tInputEvent{Tamb::tInputEvent::kMouseState,
+                                                Tamb::tInputEvent::PackPosition(mouse.x, mouse.y),
+                                                state});
+    };
+    if (pressedNow && (buttons & 1) == 0 && (buttons_ & 1) == 0) {
+        // Pressed and released within one frame: still a click.
+        send(buttons | 1);
+        buttons_ = buttons | 1;
+    }
     if (mouse.x != mouse_.x || mouse.y != mouse_.y || buttons != buttons_) {
         mouse_ = mouse;
         buttons_ = buttons;
-        displayer.HandleEvent(Tamb::tInputEvent{Tamb::tInputEvent::kMouseState,
-                                                Tamb::tInputEvent::PackPosition(mouse.x, mouse.y),
-                                                buttons});
+        send(buttons);
     }
     const auto key = [&](int code) {
         displayer.HandleEvent(Tamb::tInputEvent{Tamb::tInputEvent::kKeyDown, code, 0});
