@@ -2,6 +2,8 @@
 // console drawn without a renderer (see XFrameApp2d.h).
 #include "app/XFrameApp2d.h"
 
+#include <algorithm>
+
 #include "app/CommandLine.h"
 #include "core/DebugOutput.h"
 #include "gui/display/GUIComponentDisplayer.h"
@@ -65,6 +67,11 @@ bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
     DrawLoadingScreen();
     EventProducer<tXFrameEvent>::AddListener(this);
     BuildAssets();
+    // The player's settings live under the program's title ("Software\Skyrend").
+    std::string settingsName = title.empty() ? std::string("Vantor") : title;
+    std::replace(settingsName.begin(), settingsName.end(), '\\', '_');
+    std::replace(settingsName.begin(), settingsName.end(), '/', '_');
+    playerSettings_ = PlayerSettings(settingsName);
     arguments_ =
         SplitCommandLine(commandLineOverride_ ? *commandLineOverride_ : Platform::GetCommandLine());
     LoadPlugins();

@@ -11,6 +11,7 @@
 #include "foundation/io/MemoryStream.h"
 #include "foundation/registry/LocalRegistry.h"
 #include "gui/display/GUIComponentDisplayer.h"
+#include "gui/loader/Hottip.h"
 #include "gui/loader/Loader.h"
 
 namespace {
@@ -24,35 +25,6 @@ public:
     void Paint(Vantor::X2dRenderer&) override {}
 };
 
-class Hottip : public Label, public Tamb::GUI::IHottip {
-public:
-    ~Hottip() override { SetTarget(nullptr); }
-    void SetTarget(CComponent* target) override {
-        if (target_ != nullptr) {
-            target_->RemoveListener(&follower_);
-        }
-        target_ = target;
-        if (target_ != nullptr) {
-            target_->AddListener(&follower_);
-        }
-    }
-
-private:
-    struct Follower : Tamb::EventListener<Tamb::COutputEvent> {
-        Hottip* tip;
-        explicit Follower(Hottip* owner) : tip(owner) {}
-        bool HandleEvent(const Tamb::COutputEvent& event) override {
-            if (event.type == Tamb::COutputEvent::kAboutToBeDeleted) {
-                tip->target_ = nullptr;
-            } else if (event.type == Tamb::COutputEvent::kMouseEntered) {
-                tip->SetVisible(true);
-            }
-            return false;
-        }
-    } follower_{this};
-    CComponent* target_ = nullptr;
-};
-
 struct World {
     Tamb::Gui::CGUIComponentDisplayer displayer;
     Tamb::Database::SimpleTable table;
@@ -62,7 +34,7 @@ struct World {
     World() {
         displayer.Register<Label>("Label");
         displayer.Register<Label>("Component");
-        displayer.Register<Hottip>("Hottip");
+        displayer.Register<Tamb::GUI::CHottip>("Hottip");
         table.AddColumn(0, 0);
         table.AddColumn(1, 0);
         for (int row = 0; row < 8; ++row) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/Component.h"
+#include "gui/display/GUIComponentDisplayer.h"
 
 namespace {
 
@@ -41,32 +42,7 @@ void Check(bool condition) {
     }
 }
 
-class Root : public CComponentContainer {
-public:
-    Root() { SetClientRect({0, 0, 64, 64}); }
-    ~Root() override { DeleteAllComponents(false); }
-    void SetFocus(CComponent* component) override {
-        if (component == focus_) {
-            return;
-        }
-        CComponent* old = focus_;
-        focus_ = component;
-        if (old != nullptr) {
-            old->ModifyFlags(0, Flags::kFocused);
-            CComponentEvent lost;
-            lost.type = CComponentEvent::kFocusLost;
-            old->ProcessEvent(lost);
-        }
-        if (component != nullptr && focus_ == component) {
-            component->ModifyFlags(Flags::kFocused, 0);
-        }
-    }
-    CComponent* GetFocus() const override { return focus_; }
-    void Purge() { DestroyPending(); }
-
-private:
-    CComponent* focus_ = nullptr;
-};
+using Root = Tamb::Gui::CGUIComponentDisplayer;
 
 // What a component does to the tree when a given event code reaches it.
 enum Action : std::uint8_t {
@@ -242,13 +218,12 @@ void Step(Input& in, Root& root) {
             break;
         }
         case 9: {
-            CComponent* focus = root.GetFocus();
-            if (focus != nullptr) {
-                CComponentEvent key;
-                key.type = 32 + in.Next() % 3;
-                key.key = 15;
-                focus->ProcessEvent(key);
-            }
+            // Keys through the displayer: Tab, the arrows and others, to the focus.
+            const std::uint32_t keys[] = {15, 200, 203, 205, 208, 0x1C};
+            CComponentEvent key;
+            key.type = 32 + in.Next() % 3;
+            key.key = keys[in.Next() % 6];
+            root.ProcessEvent(key);
             break;
         }
         case 10: {
@@ -300,7 +275,7 @@ void Step(Input& in, Root& root) {
             if (component != nullptr && component->GetParent() == nullptr) {
                 delete component;
             } else {
-                root.Purge();
+                root.PurgeDeleted();
             }
             break;
         }
@@ -313,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in{data, size};
     {
         Root root;
+        root.SetClientRect({0, 0, 64, 64});
         int steps = 0;
         while (in.More() && steps++ < 400) {
             Step(in, root);

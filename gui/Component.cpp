@@ -357,6 +357,18 @@ std::size_t CComponent::HandlerCount(std::uint32_t type) const {
     return found == handlers_.end() ? 0 : found->second.size();
 }
 
+Rect CComponent::ScreenRect() const {
+    std::int64_t x = position_.x;
+    std::int64_t y = position_.y;
+    for (const CComponent* node = parentComponent_; node != nullptr;
+         node = node->parentComponent_) {
+        const Point offset = node->GetClientOffset();
+        x += static_cast<std::int64_t>(node->position_.x) + offset.x;
+        y += static_cast<std::int64_t>(node->position_.y) + offset.y;
+    }
+    return {Saturate(x), Saturate(y), Saturate(x + size_.x), Saturate(y + size_.y)};
+}
+
 CComponent* CComponent::FirstChild() const {
     return children_.empty() ? nullptr : children_.front();
 }

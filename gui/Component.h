@@ -141,6 +141,10 @@ public:
     // Is b related to a: b is a or an ancestor of a, or owns a or one of a's owners.
     static bool IsRelatedTo(const CComponent* a, const CComponent* b);
 
+    // The outer rectangle in root coordinates: the positions and client offsets of every
+    // ancestor added to this component's position.
+    Rect ScreenRect() const;
+
     CComponent* FirstChild() const;
     CComponent* NextSibling() const;
     CComponent* PreviousSibling() const;
@@ -181,6 +185,8 @@ private:
     void AnnounceEnd();
     void CopyMembersTo(CComponent& copy) const;
     bool HandleDefaultMouse(const CComponentEvent& event);
+    // Sets the mouse-inside flag and sends itself code 1, once.
+    void EnterOnce(const CComponentEvent& event);
 
     CComponent* parentComponent_ = nullptr;
     CComponent* owner_ = nullptr;

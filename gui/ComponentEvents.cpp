@@ -43,6 +43,18 @@ void CComponent::AskForFocus() {
     }
 }
 
+void CComponent::EnterOnce(const CComponentEvent& event) {
+    if (IsMouseInside()) {
+        return;
+    }
+    flags_ |= Flags::kMouseInside;
+    CComponentEvent entered;
+    entered.type = CComponentEvent::kMouseEntered;
+    entered.buttons = event.buttons;
+    entered.point = event.point;
+    SendTo(this, entered);
+}
+
 bool CComponent::HandleDefaultMouse(const CComponentEvent& event) {
     const bool dragged = (flags_ & Flags::kDragged) != 0;
     if (dragged && event.type != CComponentEvent::kMouseEntered &&
@@ -61,13 +73,8 @@ bool CComponent::HandleDefaultMouse(const CComponentEvent& event) {
             PostOutput(COutputEvent::kMouseLeft);
             return false;
         case CComponentEvent::kMouseMoved:
-            if (!IsMouseInside() && IsInside(p)) {
-                flags_ |= Flags::kMouseInside;
-                CComponentEvent entered;
-                entered.type = CComponentEvent::kMouseEntered;
-                entered.buttons = event.buttons;
-                entered.point = p;
-                SendTo(this, entered);
+            if (IsInside(p)) {
+                EnterOnce(event);
             }
             mouseWords(COutputEvent::kMouseMoved);
             return false;
@@ -84,14 +91,7 @@ bool CComponent::HandleDefaultMouse(const CComponentEvent& event) {
             mouseWords(COutputEvent::kLeftButtonUp);
             return false;
         case CComponentEvent::kNonClientMoved: {
-            if (!IsMouseInside()) {
-                flags_ |= Flags::kMouseInside;
-                CComponentEvent entered;
-                entered.type = CComponentEvent::kMouseEntered;
-                entered.buttons = event.buttons;
-                entered.point = p;
-                SendTo(this, entered);
-            }
+            EnterOnce(event);
             if (event.buttons != 0 && (flags_ & Flags::kNoFocusOnClick) == 0) {
                 AskForFocus();
             }

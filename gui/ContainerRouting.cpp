@@ -60,28 +60,20 @@ bool CComponentContainer::ProcessEvent(const CComponentEvent& event) {
             return handled;
         }
     }
-    switch (event.type) {
-        case CComponentEvent::kMouseLeft: {
-            CComponent* old = hover_;
-            hover_ = nullptr;
-            if (old != nullptr) {
-                old->flags_ &= ~Flags::kMouseInside;
-                CComponentEvent left;
-                left.type = CComponentEvent::kMouseLeft;
-                SendTo(old, left);
-            }
-            return false;
-        }
-        case CComponentEvent::kMouseMoved:
-        case CComponentEvent::kMouseDirection:
-        case CComponentEvent::kLeftDown:
-        case CComponentEvent::kLeftUp:
-        case CComponentEvent::kRightDown:
-        case CComponentEvent::kRightUp:
-            return RouteToChild(event);
-        default:
-            return false;
+    if (IsRoutedMouseCode(event.type)) {
+        return RouteToChild(event);
     }
+    if (event.type == CComponentEvent::kMouseLeft) {
+        CComponent* old = hover_;
+        hover_ = nullptr;
+        if (old != nullptr) {
+            old->flags_ &= ~Flags::kMouseInside;
+            CComponentEvent left;
+            left.type = CComponentEvent::kMouseLeft;
+            SendTo(old, left);
+        }
+    }
+    return false;
 }
 
 bool CComponentContainer::RouteDrag(const CComponentEvent& event) {

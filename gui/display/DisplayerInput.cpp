@@ -12,25 +12,11 @@
 namespace Tamb::Gui {
 namespace {
 
-constexpr std::uint32_t kTabKey = 15;
-constexpr std::uint32_t kUpKey = 200;
-constexpr std::uint32_t kLeftKey = 203;
-constexpr std::uint32_t kRightKey = 205;
-constexpr std::uint32_t kDownKey = 208;
-
-// A component's rectangle in root coordinates.
-Rect ScreenRect(const CComponent* component) {
-    std::int64_t x = component->GetX();
-    std::int64_t y = component->GetY();
-    for (const CComponent* node = component->GetParentComponent(); node != nullptr;
-         node = node->GetParentComponent()) {
-        const Point offset = node->GetClientOffset();
-        x += static_cast<std::int64_t>(node->GetX()) + offset.x;
-        y += static_cast<std::int64_t>(node->GetY()) + offset.y;
-    }
-    return {Saturate(x), Saturate(y), Saturate(x + component->GetWidth()),
-            Saturate(y + component->GetHeight())};
-}
+constexpr std::uint32_t kTabKey = Vantor::Keys::kTab;
+constexpr std::uint32_t kUpKey = Vantor::Keys::kUp;
+constexpr std::uint32_t kLeftKey = Vantor::Keys::kLeft;
+constexpr std::uint32_t kRightKey = Vantor::Keys::kRight;
+constexpr std::uint32_t kDownKey = Vantor::Keys::kDown;
 
 bool IsOwnEnabled(const CComponent* component) {
     return (component->GetFlags() & (Flags::kDisabled | Flags::kDeleted)) == 0;
@@ -235,7 +221,7 @@ CComponent* ComponentDisplayerBase::ArrowNavigation(const CComponentContainer* c
         default:
             break;
     }
-    const Rect from = ScreenRect(current);
+    const Rect from = current->ScreenRect();
     const std::int64_t fromX = from.left + from.Width() / 2;
     const std::int64_t fromY = from.top + from.Height() / 2;
     // A child that is no tab stop but enabled stands for the best of its own subtree; taking
@@ -259,7 +245,7 @@ CComponent* ComponentDisplayerBase::ArrowNavigation(const CComponentContainer* c
         if (child == current || !child->IsEnabled()) {
             continue;
         }
-        const Rect to = ScreenRect(child);
+        const Rect to = child->ScreenRect();
         const std::int64_t toX = to.left + to.Width() / 2;
         const std::int64_t toY = to.top + to.Height() / 2;
         const std::int64_t dx = toX - fromX;

@@ -21,6 +21,8 @@ private:
     SDL_Window* window_;
     int savedWidth_ = 0;
     int savedHeight_ = 0;
+    int savedX_ = 0;
+    int savedY_ = 0;
 };
 
 }  // namespace Vantor::Plugin

@@ -5,6 +5,7 @@
 #include "foundation/io/ByteBuffer.h"
 #include "foundation/io/FileChunk.h"
 #include "foundation/io/MemoryStream.h"
+#include "platform/Registry.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -104,6 +105,34 @@ TEST(Volumes, RegistryValuesReachTheComponents) {
     EXPECT_EQ(app.FxVolume(), 50);
     EXPECT_EQ(app.MusicVolume(), 20);
     app.UnloadPlugins();
+    AppFixture::Reset();
+}
+
+// The player's volumes come back at the next start and reach the components then; a volume
+// set at run time (console, options) is kept for the next start.
+TEST(Volumes, PlayerVolumesAreAppliedAtStartAndKept) {
+    AppFixture::Reset();
+    Tamb::Gamebase::PlayerSettings stored;  // the framework's default name
+    stored.Load();
+    ASSERT_TRUE(stored.SetFxVolume(30));
+    AppTest::PluginFolder folder;
+    {
+        AppTest::TestApp app;
+        app.SetPluginFolder(folder.Path());
+        app.SetConfigFile(VantorTest::MakeScratchDir("config") + "vantor.cfg");
+        app.LoadPlugins();
+        EXPECT_EQ(app.FxVolume(), 30);
+        EXPECT_EQ(app.MusicVolume(), 80);
+        EXPECT_EQ(AppFixture::EntriesWith("sound.SetVolume"),
+                  std::vector<std::string>{"sound.SetVolume 30 1"});
+        app.SetInteger("Music.Volume", 25);
+        app.UnloadPlugins();
+    }
+    Platform::RegistryDropCache();
+    Tamb::Gamebase::PlayerSettings again;
+    again.Load();
+    EXPECT_EQ(again.FxVolume(), 30);
+    EXPECT_EQ(again.MusicVolume(), 25);
     AppFixture::Reset();
 }
 

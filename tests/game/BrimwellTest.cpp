@@ -4,6 +4,8 @@
 
 #include "core/Environment.h"
 #include "game/Brimwell.h"
+#include "game/GSGame.h"
+#include "game/InputTape.h"
 #include "game/ScriptedInput.h"
 
 namespace {
@@ -26,7 +28,32 @@ class TestBrimwell final : public CBrimwell {
 public:
     explicit TestBrimwell(Vantor::XInput* input) : CBrimwell(1) { input_ = input; }
     ~TestBrimwell() override { input_ = nullptr; }
+    using CBrimwell::ActivationChanged;
 };
+
+// Losing the window's focus pauses a game; the title is left alone, and so is a run driven by
+// a tape (it must not depend on the desktop).
+TEST(Brimwell, LosingTheFocusPausesAGame) {
+    Input input;
+    TestBrimwell app(&input);
+    app.PushState(std::make_unique<CGSGame>());
+    auto* game = dynamic_cast<CGSGame*>(app.TopState());
+    ASSERT_NE(game, nullptr);
+    app.ActivationChanged(true);
+    EXPECT_FALSE(game->Paused());
+    app.ActivationChanged(false);
+    EXPECT_TRUE(game->Paused());
+    app.ActivationChanged(true);
+    EXPECT_TRUE(game->Paused()) << "the player resumes with P";
+
+    game->SetPaused(false);
+    app.SetInputTape(std::make_unique<Skyrend::TapeInput>(Skyrend::TapeInput::Mode::Replay,
+                                                          Skyrend::InputTape()),
+                     "");
+    app.ActivationChanged(false);
+    EXPECT_FALSE(game->Paused());
+    app.PopState();
+}
 
 TEST(Brimwell, PressesFromFramesWithoutAStepReachTheNextStep) {
     Input input;

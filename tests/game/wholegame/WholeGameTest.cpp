@@ -200,6 +200,46 @@ TEST(WholeGame, ReplayGoesFromTheTitleThroughAGameAndBack) {
     EXPECT_EQ(CountColour(*back, 0, 20, 0x00FF00), 0);
 }
 
+// The recorded game ends at frame 212 with 40 points; fire would return to the title from
+// about frame 262 on, when "PRESS FIRE" starts blinking (10 frames shown, 10 hidden).
+TEST(WholeGame, BestScoreIsRememberedAndPressFireBlinks) {
+    RunSetup shared;
+    shared.configHome = VantorTest::MakeScratchDir("best") + "config";
+    std::vector<std::string> first = ReplayArguments("basic", "best1-");
+    first.back() = "10,240,266,276";
+    const RunResult run1 = RunGame(first, shared);
+    ASSERT_EQ(run1.exitCode, 0) << run1.err;
+    ASSERT_NE(run1.out.find("game over, score 40"), std::string::npos) << run1.out;
+    std::vector<std::string> second = ReplayArguments("basic", "best2-");
+    second.back() = "10";
+    const RunResult run2 = RunGame(second, shared);
+    ASSERT_EQ(run2.exitCode, 0) << run2.err;
+
+    const auto title1 = LoadShot("best1-", 10);
+    const auto over = LoadShot("best1-", 240);
+    const auto blinkOn = LoadShot("best1-", 266);
+    const auto blinkOff = LoadShot("best1-", 276);
+    const auto title2 = LoadShot("best2-", 10);
+    ASSERT_TRUE(title1 && over && blinkOn && blinkOff && title2);
+    // "BEST 000000" on the first title, white, and "BEST 000040" under "GAME OVER".
+    EXPECT_GT(CountColour(*title1, 360, 16, 0xFFFFFF), 50);
+    EXPECT_GT(CountColour(*over, 254, 16, 0xFFFFFF), 50);
+    EXPECT_EQ(CountColour(*over, 290, 16, 0x00FFFF), 0) << "no PRESS FIRE before fire works";
+    EXPECT_GT(CountColour(*blinkOn, 290, 16, 0x00FFFF), 50);
+    EXPECT_EQ(CountColour(*blinkOff, 290, 16, 0x00FFFF), 0);
+    // The next start shows the remembered score: only the BEST line differs.
+    int differingBest = 0;
+    int differingElsewhere = 0;
+    for (int y = 0; y < title1->Height(); ++y) {
+        for (int x = 0; x < title1->Width(); ++x) {
+            const bool same = title1->GetPixel(x, y) == title2->GetPixel(x, y);
+            (y >= 360 && y < 376 ? differingBest : differingElsewhere) += same ? 0 : 1;
+        }
+    }
+    EXPECT_GT(differingBest, 10);
+    EXPECT_EQ(differingElsewhere, 0);
+}
+
 TEST(WholeGame, SameSeedAndInputGiveTheSameRun) {
     const RunResult first = RunGame(ReplayArguments("basic", "wholegame-b1-"));
     const RunResult second = RunGame(ReplayArguments("basic", "wholegame-b2-"));
@@ -473,11 +513,23 @@ Box BoxOf(const Tamb::Graphic::ImageData& image, std::uint32_t colour) {
     return box;
 }
 
-std::unique_ptr<Tamb::Graphic::ImageData> LoadTga(const std::string& path) {
+// A screen capture as raw 8-bit RGB rows, top row first (ImageMagick's "rgb:" format).
+std::unique_ptr<Tamb::Graphic::ImageData> LoadRgb(const std::string& path, int width, int height) {
     const std::string bytes = VantorTest::ReadFileBytes(path);
-    return bytes.empty() ? nullptr
-                         : Tamb::Graphic::CFormatTGA::Decode(
-                               reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    auto image = std::make_unique<Tamb::Graphic::ImageData>();
+    if (bytes.size() != static_cast<std::size_t>(width) * height * 3 ||
+        !image->CreateData(width, height, Tamb::Graphic::ImageFormat::A8R8G8B8)) {
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image->Row(y));
+        for (int x = 0; x < width; ++x) {
+            const auto* rgb =
+                reinterpret_cast<const std::uint8_t*>(bytes.data()) + (y * width + x) * 3;
+            row[x] = 0xFF000000u | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+        }
+    }
+    return image;
 }
 
 // Where the title picture sits in a capture: its scale and offset, from the yellow "SKYREND"
@@ -524,11 +576,10 @@ TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
             EXPECT_EQ(VantorTest::ReadFileBytes(folder + "codes"), "run1 0\nrun2 0\n")
                 << what << "\n"
                 << log;
-            const auto window = LoadTga(folder + "win.tga");
-            const auto full = LoadTga(folder + "full.tga");
+            // A capture of another size does not load.
+            const auto window = LoadRgb(folder + "win.rgb", 960, 720);
+            const auto full = LoadRgb(folder + "full.rgb", 1024, 768);
             ASSERT_TRUE(window && full) << what;
-            EXPECT_EQ(window->Width(), 960) << what;
-            EXPECT_EQ(window->Height(), 720) << what;
             ExpectPictureAt(*window, 1.5, 0, 0, what + ", window");
             ExpectPictureAt(*full, 1.6, 0, 0, what + ", full screen");
             const std::string tape = VantorTest::ReadFileBytes(folder + "run1.tape");

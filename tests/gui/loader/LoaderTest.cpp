@@ -9,6 +9,7 @@
 #include "foundation/io/MemoryStream.h"
 #include "foundation/registry/LocalRegistry.h"
 #include "gui/display/GUIComponentDisplayer.h"
+#include "gui/loader/Hottip.h"
 #include "gui/loader/Loader.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -17,6 +18,7 @@ namespace {
 using namespace GuiTest;
 using Tamb::Gui::CGUIComponent;
 using Tamb::Gui::CGUIComponentDisplayer;
+using Tamb::GUI::CHottip;
 using Tamb::GUI::Loader;
 
 // Counts the captions it is given.
@@ -30,39 +32,6 @@ public:
         return CGUIComponent::ProcessEvent(event);
     }
     int captionsSet = 0;
-};
-
-// Shows itself while the mouse is over its target.
-class Hottip : public Label, public Tamb::GUI::IHottip {
-public:
-    ~Hottip() override { SetTarget(nullptr); }
-    void SetTarget(CComponent* target) override {
-        if (target_ != nullptr) {
-            target_->RemoveListener(&follower_);
-        }
-        target_ = target;
-        if (target_ != nullptr) {
-            target_->AddListener(&follower_);
-        }
-    }
-    CComponent* Target() const { return target_; }
-
-private:
-    struct Follower : Tamb::EventListener<COutputEvent> {
-        Hottip* tip;
-        explicit Follower(Hottip* owner) : tip(owner) {}
-        bool HandleEvent(const COutputEvent& event) override {
-            if (event.type == COutputEvent::kMouseEntered) {
-                tip->SetVisible(true);
-            } else if (event.type == COutputEvent::kMouseLeft) {
-                tip->SetVisible(false);
-            } else if (event.type == COutputEvent::kAboutToBeDeleted) {
-                tip->target_ = nullptr;  // its listeners are going
-            }
-            return false;
-        }
-    } follower_{this};
-    CComponent* target_ = nullptr;
 };
 
 const char* const kDocument =
@@ -181,27 +150,28 @@ TEST_F(LoaderTest, ChangingTheLanguageSwitchesTheColumn) {
 }
 
 TEST_F(LoaderTest, HottipsAttachedAndDetached) {
-    displayer.Register<Hottip>("Hottip");
+    displayer.Register<CHottip>("Hottip");
     CComponent* main = BuildMain();
     Label* owner = Find(5);
-    auto* tip = dynamic_cast<Hottip*>(loader.HottipOf(owner));
+    auto* tip = dynamic_cast<CHottip*>(loader.HottipOf(owner));
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->GetParent(), &displayer);
-    EXPECT_EQ(tip->Target(), owner);
+    EXPECT_EQ(tip->GetTarget(), owner);
     EXPECT_EQ(tip->GetCaption(), "Shows the score");
     EXPECT_EQ(loader.HottipOf(Find(6)), nullptr) << "HottipID -1";
     EXPECT_EQ(loader.HottipOf(Find(1)), nullptr) << "no HottipID";
 
-    tip->SetVisible(false);
+    EXPECT_FALSE(tip->IsVisible());
     owner->PostOutput(COutputEvent::kMouseEntered);
     EXPECT_TRUE(tip->IsVisible());
+    EXPECT_EQ(tip->GetY(), owner->ScreenRect().bottom) << "just below its owner";
     owner->PostOutput(COutputEvent::kMouseLeft);
     EXPECT_FALSE(tip->IsVisible());
 
     // Deleting the owner detaches its hottip.
     main->DeleteComponent(owner);
     EXPECT_EQ(loader.HottipOf(owner), nullptr);
-    EXPECT_EQ(tip->Target(), nullptr);
+    EXPECT_EQ(tip->GetTarget(), nullptr);
 }
 
 TEST_F(LoaderTest, NoHottipWithoutTheClass) {
