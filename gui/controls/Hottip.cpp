@@ -83,13 +83,10 @@ void CHottip::Update(float elapsedSeconds) {
         return;
     }
     // The pointer in the root's coordinates: the target's client origin plus the pointer.
-    int x = pointer_.x + target_->GetClientOffset().x + target_->GetX();
-    int y = pointer_.y + target_->GetClientOffset().y + target_->GetY();
-    for (const CComponent* node = target_->GetParentComponent(); node != nullptr;
-         node = node->GetParentComponent()) {
-        x += node->GetX() + node->GetClientOffset().x;
-        y += node->GetY() + node->GetClientOffset().y;
-    }
+    const Rect target = target_->ScreenRect();
+    const Point offset = target_->GetClientOffset();
+    const int x = target.left + offset.x + pointer_.x;
+    const int y = target.top + offset.y + pointer_.y;
     Interface::IFont* font = GetFont();
     const int width = (font != nullptr ? font->TextWidth(GetCaption()) : 0) + 2 * kPadding;
     const int height = (font != nullptr ? font->TextHeight(GetCaption()) : 0) + 2 * kPadding;

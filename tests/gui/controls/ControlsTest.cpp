@@ -152,7 +152,8 @@ TEST_F(ControlsTest, ButtonClicksByMouseKeyAndController) {
     };
     for (const auto& c : cases) {
         heard.events.clear();
-        fixture.displayer.RemoveAllComponents();
+        fixture.displayer.DeleteAllComponents(false);
+        fixture.displayer.PurgeDeleted();
         CButton* button = Add<CButton>(100, 100, 120, 30, 1, "OK");
         Add<CButton>(100, 140, 120, 30, 2, "Other");
         if (c.focused) {
@@ -234,7 +235,8 @@ TEST_F(ControlsTest, SliderFollowsTheMouseAndTheArrowKeys) {
     };
     for (const auto& c : cases) {
         heard.events.clear();
-        fixture.displayer.RemoveAllComponents();
+        fixture.displayer.DeleteAllComponents(false);
+        fixture.displayer.PurgeDeleted();
         CSlider* slider = Add<CSlider>(100, 100, 108, 20, 3);
         Add<CButton>(100, 140, 120, 30, 4, "Below");
         slider->SetValue(c.start);
