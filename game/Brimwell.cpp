@@ -4,6 +4,7 @@
 #include "core/Environment.h"
 #include "game/GSGame.h"
 #include "game/GSMenu.h"
+#include "game/GSOptions.h"
 #include "game/Random.h"
 #include "plugins/contracts/XInput.h"
 
@@ -50,9 +51,19 @@ void CBrimwell::FrameUpdate(float /*elapsed*/) {
     }
 }
 
+void CBrimwell::ForgetPresses() {
+    unseenPresses_.reset();
+    if (Vantor::XInput* input = GetInput()) {
+        input->ClearAllKeys();
+    }
+}
+
 void CBrimwell::Step() {
     UpdateTop();
-    if (KeyPressed(Vantor::Keys::kEscape)) {
+    // On the options screen Escape goes back to the title instead.
+    const State* top = TopState();
+    const bool options = top != nullptr && top->GetClassName() == CGSOptions::kName;
+    if (!options && KeyPressed(Vantor::Keys::kEscape)) {
         RequestQuit(0);
     }
     // Both updates of this step have seen the presses kept from frames without a step.

@@ -63,6 +63,16 @@ public:
     Tamb::IEventQueue& Queue() override { return queue_; }
     std::int32_t BestScore() const override { return GetPlayerSettings().BestScore(); }
     bool OfferScore(std::int32_t score) override { return GetPlayerSettings().OfferScore(score); }
+    Tamb::LocalRegistry* Registry() override { return this; }
+    Tamb::Gamebase::PlayerSettings* Settings() override { return &GetPlayerSettings(); }
+    bool IsFullScreen() const override {
+        return GetRenderer() != nullptr && GetRenderer()->IsFullScreen();
+    }
+    bool IsAcceleratedRenderer() const override {
+        return GetRenderer() != nullptr && CXFrameApp2d::IsAccelerated();
+    }
+    void ForgetPresses() override;
+    int Volume(bool music) const override { return music ? MusicVolume() : FxVolume(); }
 
 protected:
     // Losing the focus pauses a game in play, unless a tape drives the input (its runs must

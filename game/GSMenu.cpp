@@ -2,7 +2,9 @@
 
 #include "core/StateRegistry.h"
 #include "foundation/text/TextFormat.h"
+#include "game/GSOptions.h"
 #include "game/GameContext.h"
+#include "game/InputTape.h"
 #include "plugins/contracts/XInput.h"
 
 namespace {
@@ -19,6 +21,7 @@ constexpr MenuLine kLines[] = {
     {330, "PRESS BUTTON TO PLAY", 0xFF00FFFF},
     {400, "AIM WITH MOUSE AND PRESS FIRE", 0xFF808080},
     {416, "MOVE WITH CURSOR KEYS", 0xFF808080},
+    {448, "O OR START: OPTIONS", 0xFF808080},
 };
 
 [[maybe_unused]] const bool registered = Tamb::Gamebase::StateRegistry().Register(
@@ -61,7 +64,14 @@ void CGSMenu::FrameUpdate(float /*elapsed*/) {
 
 void CGSMenu::Update() {
     Skyrend::IGameContext* context = Skyrend::GameContext();
-    if (context != nullptr && context->KeyPressed(Vantor::Keys::kFire)) {
+    if (context == nullptr || leaving_) {
+        return;
+    }
+    if (context->KeyPressed(Vantor::Keys::kFire)) {
         context->Post("App.ChangeState", "GSGame");
+    } else if (context->KeyPressed(Skyrend::kOptionsKey) || context->KeyPressed(Vantor::Keys::kP)) {
+        // P is also the controller's start button.
+        leaving_ = true;
+        context->Post("App.ChangeState", CGSOptions::kName);
     }
 }

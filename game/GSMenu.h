@@ -1,5 +1,6 @@
-// The title screen ("GSMenu"): title, credit line and instructions; fire starts a game, Escape
-// quits. Plays the menu sound each time it starts.
+// The title screen ("GSMenu"): title, credit line and instructions; fire starts a game, O (or
+// the controller's start button) opens the options screen, Escape quits. Plays the menu sound each
+// time it starts.
 #pragma once
 
 #include "core/GameState.h"
@@ -14,4 +15,7 @@ public:
     void Render(Vantor::X2dRenderer* renderer) override;
     void FrameUpdate(float elapsed) override;
     void Update() override;
+
+private:
+    bool leaving_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/GameContext.h"
 
+#include "core/AppPath.h"
+
 #include "core/EventQueue.h"
 #include "plugins/contracts/XInput.h"
 #include "plugins/contracts/XSound.h"
@@ -28,6 +30,10 @@ bool IGameContext::KeyPressedThisFrame(int key) const {
 bool IGameContext::KeyPressed(int key) const {
     Vantor::XInput* input = Input();
     return input != nullptr && input->WasKeyPressed(key);
+}
+
+std::string IGameContext::DataFile(const std::string& name) const {
+    return AppPath("%s", name.c_str());
 }
 
 Platform::POINT IGameContext::Mouse() const {

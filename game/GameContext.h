@@ -10,6 +10,10 @@
 
 namespace Tamb {
 class IEventQueue;
+class LocalRegistry;
+namespace Gamebase {
+class PlayerSettings;
+}
 namespace Interface {
 class IFont;
 }
@@ -50,6 +54,20 @@ public:
     // when it beat the best.
     virtual std::int32_t BestScore() const { return 0; }
     virtual bool OfferScore(std::int32_t /*score*/) { return false; }
+    // What the options screen reads and changes; none or false without an application.
+    // Volumes and "GUI.Language" are registry values; the settings remember the player's
+    // choices between runs.
+    virtual Tamb::LocalRegistry* Registry() { return nullptr; }
+    virtual Tamb::Gamebase::PlayerSettings* Settings() { return nullptr; }
+    virtual bool IsFullScreen() const { return false; }
+    virtual bool IsAcceleratedRenderer() const { return false; }
+    // 0-100: the effects' (false) or the music's (true) volume in use.
+    virtual int Volume(bool /*music*/) const { return 100; }
+    // A file of the game's data folder.
+    virtual std::string DataFile(const std::string& name) const;
+    // Forgets every key press not yet seen, so a press that left a screen does not act again
+    // on the next one.
+    virtual void ForgetPresses() {}
     // Queues a global event with four zero integers and the text, if any.
     virtual void Post(const std::string& event, const std::string& text);
     void Post(const std::string& event) { Post(event, std::string()); }

@@ -19,11 +19,14 @@
 
 namespace Skyrend {
 
+// O opens the options screen from the title.
+inline constexpr int kOptionsKey = 0x18;
+
 // The keys a recording keeps: everything the game and the frame read.
 inline constexpr int kTapeKeys[] = {
-    Vantor::Keys::kEscape, Vantor::Keys::kTab,  Vantor::Keys::kF3,
-    Vantor::Keys::kUp,     Vantor::Keys::kLeft, Vantor::Keys::kRight,
-    Vantor::Keys::kDown,   Vantor::Keys::kFire, Vantor::Keys::kP};
+    Vantor::Keys::kEscape, Vantor::Keys::kTab,   Vantor::Keys::kF3,   Vantor::Keys::kUp,
+    Vantor::Keys::kLeft,   Vantor::Keys::kRight, Vantor::Keys::kDown, Vantor::Keys::kFire,
+    Vantor::Keys::kP,      kOptionsKey};
 
 class InputTape {
 public:

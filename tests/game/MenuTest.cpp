@@ -32,6 +32,7 @@ TEST(Menu, DrawsTheTitleCreditInstructionsAndBestScoreCentred) {
         {330, "PRESS BUTTON TO PLAY", 0xFF00FFFF},
         {400, "AIM WITH MOUSE AND PRESS FIRE", 0xFF808080},
         {416, "MOVE WITH CURSOR KEYS", 0xFF808080},
+        {448, "O OR START: OPTIONS", 0xFF808080},
         {360, "BEST 001234", 0xFFFFFFFF},
     };
     ASSERT_EQ(renderer.calls.size(), expected.size());
@@ -68,6 +69,9 @@ TEST(Menu, FireStartsAGameAndEscapeQuits) {
         {Vantor::Keys::kEscape, true, {}},
         {Vantor::Keys::kUp, true, {}},
         {0, true, {}},
+        {0x18, true, {{"App.ChangeState", "GSOptions"}}},
+        {Vantor::Keys::kP, true, {{"App.ChangeState", "GSOptions"}}},
+        {0x18, false, {}},
     };
     for (const Case& c : cases) {
         GameTest::FakeContext context;
