@@ -23,13 +23,15 @@ namespace {
 // Where --help says the files are, as this installation will use them.
 void PrintFolders() {
     const std::string settings = Platform::RegistryFilePath(Platform::HKEY_CURRENT_USER);
+    // Copied before WriteFolder runs: AppPath's buffer is shared by every call.
+    const std::string data = AppPath("%s", "");
+    const std::string& write = Tamb::WriteFolder();
     std::printf(
         "\nFiles:\n"
         "  game data (vantor.cfg, asset project, pictures): %s\n"
         "  log.txt and screenshots: %s\n"
         "  settings: %s\n",
-        AppPath("%s", ""), Tamb::WriteFolder().c_str(),
-        settings.substr(0, settings.find_last_of('/') + 1).c_str());
+        data.c_str(), write.c_str(), settings.substr(0, settings.find_last_of('/') + 1).c_str());
 }
 
 // The tape the options ask for, or none; false with a message when it cannot be used.
