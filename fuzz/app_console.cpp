@@ -20,7 +20,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ConsoleApp app;
+    ConsoleApp app;  // fresh per input: settings typed by one input must not pile up
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::size_t start = 0;
     while (start <= text.size()) {
