@@ -213,8 +213,11 @@ std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::si
     const bool rle =
         (bitCount == 8 && compression == kRle8) || (bitCount == 4 && compression == kRle4);
     // A two-byte run stands for at most 255 pixels, so run-length data is counted at 1/256 of
-    // the rows it fills.
-    const std::int64_t storedRows = (std::int64_t{width} * bitCount + 31) / 32 * 4 * rows;
+    // the rows it fills. Sides beyond the bound are refused anyway; clamped, they cannot
+    // overflow the estimate.
+    constexpr std::int64_t kSide = IO::Limits::kMaxImageSide + 1;
+    const std::int64_t storedRows = (std::clamp<std::int64_t>(width, 0, kSide) * bitCount + 31) /
+                                    32 * 4 * std::min(rows, kSide);
     const std::size_t pixelsAt = offsetValid ? dataOffset : std::min(behindHeader, size);
     if (!ImageHeaderAcceptable("CFormatBMP::Load", width, rows, bitCount,
                                rle ? storedRows / 256 : storedRows,

@@ -195,6 +195,11 @@ TEST(BmpRead, LyingHeaders) {
              h.height = INT_MAX;
          }),
          256, false, 0, 0},
+        {"widest and tallest", make([](Header& h) {
+             h.width = INT_MAX;
+             h.height = INT_MIN;
+         }),
+         256, false, 0, 0},
         {"wider than the side bound", make([](Header& h) { h.width = 16385; }), 256, false, 0, 0},
         {"taller than the side bound, top down", make([](Header& h) { h.height = -16385; }), 256,
          false, 0, 0},
