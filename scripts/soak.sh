@@ -104,7 +104,9 @@ if wanted xvfb; then
     echo "== sanitizer build under Xvfb: 100 renderer switches, 100 full-screen toggles =="
     log=$out/xvfb.log
     code=0
-    xvfb-run -a env SDL_VIDEODRIVER=x11 sh -c '
+    # The loader's log of opened libraries shows that the switches really happened.
+    rm -f "$out"/xvfb-loads.*
+    xvfb-run -a env SDL_VIDEODRIVER=x11 LD_DEBUG=files LD_DEBUG_OUTPUT="$out/xvfb-loads" sh -c '
       cd build/sanitize/bin
       ./Skyrend --demo --seed 2026 --fixed-clock --frames 100000000 &
       game=$!
@@ -128,6 +130,12 @@ if wanted xvfb; then
       wait $game
     ' >"$log" 2>&1 || code=$?
     check "Xvfb run" "$code" "$log"
+    loads=$(cat "$out"/xvfb-loads.* 2>/dev/null | grep -cE "calling init: .*gfx(main|basic)\.so" || true)
+    echo "renderer libraries initialised: $loads (100 switches and the first load expected)"
+    if [ "$loads" -lt 101 ]; then
+      echo "FAILED: the renderer was not switched 100 times" >&2
+      failed=1
+    fi
   fi
 fi
 
