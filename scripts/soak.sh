@@ -112,12 +112,23 @@ if wanted xvfb; then
       game=$!
       window=$(xdotool search --sync --name "^Skyrend$" | head -1)
       xdotool windowfocus --sync "$window"
+      # Keys can get lost on a busy machine: each switch waits for its library and is typed
+      # again, up to three times, when it does not come.
+      switched() { cat "$LD_DEBUG_OUTPUT".* 2>/dev/null | grep -cE "calling init: .*gfx(main|basic)\.so"; }
+      want=1
       for i in $(seq 50); do
         for renderer in gfxbasic.dll gfxmain.dll; do
-          xdotool key --delay 20 F11
-          xdotool type --delay 5 "SwitchRenderer $renderer"
-          xdotool key --delay 20 Return F11
-          sleep 0.2
+          want=$((want + 1))
+          for try in 1 2 3; do
+            xdotool key --delay 20 F11
+            xdotool type --delay 5 "SwitchRenderer $renderer"
+            xdotool key --delay 20 Return F11
+            for wait in $(seq 25); do
+              [ "$(switched)" -ge "$want" ] && break
+              sleep 0.2
+            done
+            [ "$(switched)" -ge "$want" ] && break
+          done
         done
       done
       for i in $(seq 100); do
