@@ -13,6 +13,7 @@
 #include "foundation/io/FileStream.h"
 #include "graphics/Common/Grafik/Image/Image.h"
 #include "graphics/ImageData.h"
+#include "graphics/ImageLimits.h"
 #include "graphics/fonts/FontPacker.h"
 #include "graphics/fonts/X2dFont.h"
 #include "graphics/views/ContextDescriptor.h"
@@ -59,7 +60,9 @@ bool ReadLetters(Tamb::IO::IIOStream& file, ImageFormat& format,
             }
             const std::size_t bytes =
                 Image::LineSizeOf(static_cast<unsigned>(depth), width) * height;
-            if (size > 0 && static_cast<std::int64_t>(bytes) > size - file.Tell()) {
+            if ((size > 0 && static_cast<std::int64_t>(bytes) > size - file.Tell()) ||
+                !Tamb::Graphic::ImageHeaderAcceptable("X2dFont::LoadFont", width, height, depth, 0,
+                                                      -1)) {
                 return true;
             }
             auto image = std::make_unique<Image>();

@@ -14,6 +14,7 @@
 
 #include "core/DebugOutput.h"
 #include "foundation/io/FileStream.h"
+#include "graphics/ImageLimits.h"
 #include "graphics/formats/FormatSupport.h"
 
 namespace Tamb::Graphic {
@@ -209,7 +210,18 @@ std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::si
     in.Seek(behindHeader);
 
     const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-    if (rows > INT_MAX) {
+    const bool rle =
+        (bitCount == 8 && compression == kRle8) || (bitCount == 4 && compression == kRle4);
+    // A two-byte run stands for at most 255 pixels, so run-length data is counted at 1/256 of
+    // the rows it fills. Sides beyond the bound are refused anyway; clamped, they cannot
+    // overflow the estimate.
+    constexpr std::int64_t kSide = IO::Limits::kMaxImageSide + 1;
+    const std::int64_t storedRows = (std::clamp<std::int64_t>(width, 0, kSide) * bitCount + 31) /
+                                    32 * 4 * std::min(rows, kSide);
+    const std::size_t pixelsAt = offsetValid ? dataOffset : std::min(behindHeader, size);
+    if (!ImageHeaderAcceptable("CFormatBMP::Load", width, rows, bitCount,
+                               rle ? storedRows / 256 : storedRows,
+                               static_cast<std::int64_t>(size - pixelsAt))) {
         return nullptr;
     }
     auto image = std::make_unique<ImageData>();
@@ -236,7 +248,7 @@ std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::si
     }
 
     const RowOrder order{*image, height < 0};
-    if ((bitCount == 8 && compression == kRle8) || (bitCount == 4 && compression == kRle4)) {
+    if (rle) {
         DecodeRle(in, order, bitCount == 4);
     } else if (image->LineSize() > 0) {
         const auto line = static_cast<std::size_t>(image->LineSize());

@@ -11,6 +11,7 @@
 #include "foundation/io/FileStream.h"
 #include "graphics/Common/Grafik/Image/Animation.h"
 #include "graphics/Common/Grafik/Image/Image.h"
+#include "graphics/ImageLimits.h"
 #include "graphics/formats/FormatSupport.h"
 
 namespace Tamb::Graphic {
@@ -94,8 +95,15 @@ std::unique_ptr<ImageData> CFormatIGF::Decode(const std::uint8_t* bytes, std::si
     const std::uint16_t height = in.U16();
     in.U32();  // transparent colour, the sprite object's business
 
+    const ImageFormat format = FormatOfBits(bits);
+    const int depth = BitsPerPixel(format);
+    if (!ImageHeaderAcceptable("CFormatIGF::Load", width, height, depth,
+                               LineSizeOf(format, width) * height,
+                               static_cast<std::int64_t>(in.Remaining()))) {
+        return nullptr;
+    }
     auto image = std::make_unique<ImageData>();
-    if (!image->CreateData(width, height, FormatOfBits(bits), 0)) {
+    if (!image->CreateData(width, height, format, 0)) {
         return nullptr;
     }
     in.Read(image->Data(), static_cast<std::size_t>(image->ImageSize()));

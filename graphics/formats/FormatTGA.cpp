@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/io/FileStream.h"
+#include "graphics/ImageLimits.h"
 #include "graphics/formats/FormatSupport.h"
 
 namespace Tamb::Graphic {
@@ -175,6 +176,15 @@ std::unique_ptr<ImageData> CFormatTGA::Decode(const std::uint8_t* bytes, std::si
         default:
             return nullptr;
     }
+    // A run packet of one header byte and one pixel stands for at most 128 pixels.
+    const std::int64_t pixels = std::int64_t{width} * height;
+    const bool runs = imageType >= 9 && imageType <= 11;
+    const std::int64_t stored =
+        runs ? (pixels + 127) / 128 * (1 + depth / 8) : pixels * (depth / 8);
+    if (!ImageHeaderAcceptable("CFormatTGA::Load", width, height, depth, stored,
+                               static_cast<std::int64_t>(in.Remaining()))) {
+        return nullptr;
+    }
     auto image = std::make_unique<ImageData>();
     if (!image->CreateData(width, height, format, 0)) {
         return nullptr;
@@ -206,7 +216,7 @@ std::unique_ptr<ImageData> CFormatTGA::Decode(const std::uint8_t* bytes, std::si
 
     const std::size_t pixelBytes = static_cast<std::size_t>(depth) / 8;
     PixelSink sink(*image, (descriptor & 0x20) != 0, pixelBytes);
-    if (imageType >= 9 && imageType <= 11) {
+    if (runs) {
         while (!sink.Full() && !in.AtEnd()) {
             const std::uint8_t header = in.U8();
             const std::size_t count = (header & 0x7Fu) + 1;

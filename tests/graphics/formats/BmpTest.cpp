@@ -194,7 +194,34 @@ TEST(BmpRead, LyingHeaders) {
              h.width = 0;
              h.height = INT_MAX;
          }),
-         256, true, 0, INT_MAX},
+         256, false, 0, 0},
+        {"widest and tallest", make([](Header& h) {
+             h.width = INT_MAX;
+             h.height = INT_MIN;
+         }),
+         256, false, 0, 0},
+        {"wider than the side bound", make([](Header& h) { h.width = 16385; }), 256, false, 0, 0},
+        {"taller than the side bound, top down", make([](Header& h) { h.height = -16385; }), 256,
+         false, 0, 0},
+        {"at the side bound, rows the file cannot hold", make([](Header& h) {
+             h.width = 16384;
+             h.height = 16384;
+         }),
+         256, false, 0, 0},
+        {"24-bit strip of 16,711,717 pixels", make([](Header& h) {
+             h.width = 16711717;
+             h.height = 23;
+             h.bits = 24;
+         }),
+         0, false, 0, 0},
+        {"run-length data too short for its rows", make([](Header& h) {
+             h.width = 16384;
+             h.height = 16384;
+             h.compression = 1;
+         }),
+         256, false, 0, 0},
+        {"rows within the margin of a truncated file", make([](Header& h) { h.height = 8000; }),
+         256, true, 7, 8000},
         {"colour count beyond the file", make([](Header& h) { h.colorsUsed = 0xFFFFFFFF; }), 256,
          true, 7, 3},
         {"info size beyond the file", make([](Header& h) { h.infoSize = 0xFFFFFFF0; }), 256, true,
@@ -223,6 +250,15 @@ TEST(BmpRead, LyingHeaders) {
             EXPECT_EQ(image->Height(), c.height);
         }
     }
+}
+
+// A fuzzer's find: this header once made the reader clear a buffer of gigabytes.
+TEST(BmpRead, TinyFileAskingForAHugeImage) {
+    const std::string file(
+        "\x42\x4D\x00\x00\x00\x00\x20\x00\x3E\x00\x00\x00\x00\x00\x00\x00\x0D\x00\x4D\x00"
+        "\x00\x00\x00\x20\x4D\x00\x00\x00\x01",
+        29);
+    EXPECT_EQ(Decode(file), nullptr);
 }
 
 TEST(BmpRead, DataOffsetSkipsAGap) {

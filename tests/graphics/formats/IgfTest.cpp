@@ -153,6 +153,8 @@ TEST_F(Igf, OddFiles) {
         {"truncated pixels", Header(1, 24, 4, 4) + "ab", true, F::R8G8B8, 4},
         {"header only", std::string("\x01\x08", 2), true, F::Indexed8, 0},
         {"largest size", Header(1, 32, 65535, 65535), false, F::None, 0},
+        {"wider than the side bound", Header(1, 8, 16385, 1), false, F::None, 0},
+        {"rows the file cannot hold", Header(1, 8, 16384, 16384) + "ab", false, F::None, 0},
         {"run list longer than the file",
          Header(7, 8, 1, 1) + std::string("\x01\xFF\xFF\xFF\xFF", 5), true, F::Indexed8, 1},
     };

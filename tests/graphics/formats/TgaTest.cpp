@@ -183,9 +183,12 @@ TEST(TgaRead, HeadersItCannotUse) {
         {"depth 64", 64, 2, 2, false},
         {"depth 15 as 16", 15, 2, 2, true},
         {"largest 32-bit", 32, 65535, 65535, false},
-        {"zero width", 24, 0, 65535, true},
-        {"wide 8-bit", 8, 65535, 100, true},
+        {"zero width, taller than the side bound", 24, 0, 65535, false},
+        {"wider than the side bound", 8, 16385, 100, false},
         {"largest 8-bit", 8, 65535, 65535, false},
+        {"at the side bound, more than the packets can fill", 8, 16384, 16384, false},
+        {"32-bit, more than the packets can fill", 32, 16384, 4096, false},
+        {"as many pixels as packets could fill", 8, 1024, 1024, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

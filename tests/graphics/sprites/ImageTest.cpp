@@ -225,6 +225,38 @@ TEST(ImageTest, BtnAndTgaFiles) {
     EXPECT_EQ(image.GetPixel(0, 0), 0x060504u);
 }
 
+// Sprite TGAs are read row by row from the file; a header alone must not reserve the pixels.
+TEST(ImageTest, TgaHeadersBeyondTheBoundsAreRefused) {
+    const std::string dir = VantorTest::MakeScratchDir("image-tga-hostile");
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int depth;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"largest 32-bit", 65535, 65535, 32, false},
+        {"wider than the side bound", 16385, 1, 8, false},
+        {"at the side bound, rows the file cannot hold", 16384, 16384, 8, false},
+        {"cut short within the margin", 100, 100, 24, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = static_cast<char>(c.width);
+        tga[13] = static_cast<char>(c.width >> 8);
+        tga[14] = static_cast<char>(c.height);
+        tga[15] = static_cast<char>(c.height >> 8);
+        tga[16] = static_cast<char>(c.depth);
+        ASSERT_TRUE(VantorTest::WriteFileBytes(dir + "h.tga", tga + "abc"));
+        Image image;
+        EXPECT_EQ(image.LoadTGA(dir + "h.tga") == 1, c.loads);
+        EXPECT_EQ(image.GetData() != nullptr, c.loads);
+    }
+}
+
 TEST(ImageTest, FromAndToImageData) {
     Tamb::Graphic::ImageData data;
     ASSERT_TRUE(data.CreateData(3, 2, Tamb::Graphic::ImageFormat::X1R5G5B5, 16));

@@ -13,6 +13,7 @@
 #include "core/DebugOutput.h"
 #include "foundation/io/FileStream.h"
 #include "graphics/ImageData.h"
+#include "graphics/ImageLimits.h"
 #include "graphics/Palette.h"
 #include "graphics/views/ColourMath.h"
 
@@ -500,6 +501,7 @@ int Image::LoadAt(IO::IIOStream* file, int depth) {
     const std::int64_t left = Remaining(file);
     if (file->IsEOF() || !KnownDepth(static_cast<unsigned>(depth)) ||
         (left >= 0 && static_cast<std::int64_t>(size) > left) ||
+        !ImageHeaderAcceptable("Image.LoadAt", width, height, depth, 0, -1) ||
         !Create(width, height, depth, 0, transparent)) {
         Reset();
         DebugPrint("Fehler: Image.LoadAt Could'nt load Image.");
@@ -533,7 +535,9 @@ int Image::LoadBTNAt(IO::IIOStream* file, int depth) {
     const std::size_t size = LineSizeOf(static_cast<unsigned>(depth), width) * height;
     const std::int64_t left = Remaining(file);
     if (file->IsEOF() || !KnownDepth(static_cast<unsigned>(depth)) ||
-        (left >= 0 && static_cast<std::int64_t>(size) > left) || !Create(width, height, depth)) {
+        (left >= 0 && static_cast<std::int64_t>(size) > left) ||
+        !ImageHeaderAcceptable("Image.LoadBTNAt", width, height, depth, 0, -1) ||
+        !Create(width, height, depth)) {
         Reset();
         DebugPrint("Fehler: Image.LoadBTNAt No Filehandle.");
         return 0;
@@ -556,7 +560,10 @@ int Image::LoadTGA(const std::string& path) {
     const unsigned width = header[12] | (header[13] << 8);
     const unsigned height = header[14] | (header[15] << 8);
     const unsigned depth = header[16];
+    const auto stored = static_cast<std::int64_t>(LineSizeOf(depth, width) * height);
     if (!KnownDepth(depth) ||
+        !ImageHeaderAcceptable("Image.LoadTGA", width, height, static_cast<int>(depth), stored,
+                               Remaining(&file)) ||
         !Create(static_cast<int>(width), static_cast<int>(height), static_cast<int>(depth))) {
         Reset();
         DebugPrint("Fehler: Image.LoadTGA Could'nt load %s.", path.c_str());

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The soak: the game played by the demo pilot on the fixed clock for one simulated hour, looking
+# for leaks, errors and memory growth, then the renderer and the window mode switched back and
+# forth under Xvfb. Not part of the test command; it takes long.
+#
+#   scripts/soak.sh [frames (default 72000)]
+#
+#   1. sanitizer build (ASan, UBSan, leak checking): fails on any report or a non-zero exit;
+#   2. release build: the resident memory every 5,000 frames (sampled when the screenshot of
+#      that frame appears); fails when it grows by more than 2 MB after the first sample;
+#   3. sanitizer build under Xvfb: 100 renderer switches (console "SwitchRenderer") and 100
+#      full-screen toggles (Alt+Return) in one run, then "quit"; fails on a crash or a report.
+#      Skipped, with a note, when xvfb-run or xdotool is missing.
+# SOAK_SKIP may list parts to leave out ("xvfb", "sanitize", "release").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+frames=${1:-72000}
+case $frames in '' | *[!0-9]*)
+  echo "soak.sh: the frame count must be a number, not '$frames'" >&2
+  exit 2
+  ;;
+esac
+skip=${SOAK_SKIP:-}
+every=5000
+limit_kb=2048
+out=$root/build/soak
+mkdir -p "$out"
+failed=0
+
+wanted() { [[ " $skip " != *" $1 "* ]]; }
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$(nproc)"
+}
+
+# check <what> <exit code> <log>: a run fails on a non-zero exit or any sanitizer report.
+check() {
+  local report
+  report=$(grep -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:|SUMMARY: " "$3" || true)
+  echo "exit code $2; log: $3"
+  if [ "$2" != 0 ] || [ -n "$report" ]; then
+    echo "$report"
+    echo "FAILED: the $1 crashed or reported an error or a leak" >&2
+    failed=1
+  fi
+}
+
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
+
+if wanted sanitize; then
+  build sanitize
+  echo "== sanitizer build, $frames frames =="
+  log=$out/sanitize.log
+  start=$(date +%s)
+  code=0
+  (cd build/sanitize/bin && SDL_VIDEODRIVER=offscreen ./Skyrend --demo --seed 2026 --fixed-clock \
+    --frames "$frames" --report) >"$log" 2>&1 || code=$?
+  echo "$frames frames in $(($(date +%s) - start)) s"
+  check "sanitizer run" "$code" "$log"
+fi
+
+if wanted release; then
+  build release
+  echo "== release build, $frames frames, resident memory every $every frames =="
+  bin=$root/build/release/bin
+  shots=$(seq -s, "$every" "$every" $((frames - 1)))
+  rm -f "$bin"/soak*.tga
+  log=$out/release.log
+  (cd "$bin" && SDL_VIDEODRIVER=offscreen exec ./Skyrend --demo --seed 2026 --fixed-clock \
+    --frames "$frames" --report --shot-prefix soak --shot-at "$shots") >"$log" 2>&1 &
+  pid=$!
+  first=
+  peak=0
+  for frame in ${shots//,/ }; do
+    while [ ! -f "$bin/soak$frame.tga" ] && kill -0 "$pid" 2>/dev/null; do
+      sleep 0.2
+    done
+    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$rss" ] || break
+    first=${first:-$rss}
+    peak=$((rss > peak ? rss : peak))
+    printf 'frame %6d  resident %7d kB  (%+d kB)\n' "$frame" "$rss" $((rss - first))
+  done
+  code=0
+  wait "$pid" || code=$?
+  rm -f "$bin"/soak*.tga
+  echo "exit code $code; growth after frame $every: $((peak - ${first:-0})) kB (limit $limit_kb kB)"
+  if [ "$code" != 0 ] || [ -z "$first" ] || [ $((peak - first)) -gt "$limit_kb" ]; then
+    echo "FAILED: the release run ended badly or its memory grew (log: $log)" >&2
+    failed=1
+  fi
+fi
+
+if wanted xvfb; then
+  if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "== Xvfb part skipped: xvfb-run or xdotool is not installed =="
+  else
+    build sanitize
+    echo "== sanitizer build under Xvfb: 100 renderer switches, 100 full-screen toggles =="
+    log=$out/xvfb.log
+    code=0
+    # The loader's log of opened libraries shows that the switches really happened.
+    rm -f "$out"/xvfb-loads.*
+    xvfb-run -a env SDL_VIDEODRIVER=x11 LD_DEBUG=files LD_DEBUG_OUTPUT="$out/xvfb-loads" sh -c '
+      cd build/sanitize/bin
+      ./Skyrend --demo --seed 2026 --fixed-clock --frames 100000000 &
+      game=$!
+      window=$(xdotool search --sync --name "^Skyrend$" | head -1)
+      xdotool windowfocus --sync "$window"
+      # Keys can get lost on a busy machine: each switch waits for its library and is typed
+      # again, up to three times, when it does not come.
+      switched() { cat "$LD_DEBUG_OUTPUT".* 2>/dev/null | grep -cE "calling init: .*gfx(main|basic)\.so"; }
+      want=1
+      for i in $(seq 50); do
+        for renderer in gfxbasic.dll gfxmain.dll; do
+          want=$((want + 1))
+          for try in 1 2 3; do
+            xdotool key --delay 20 F11
+            xdotool type --delay 5 "SwitchRenderer $renderer"
+            xdotool key --delay 20 Return F11
+            for wait in $(seq 25); do
+              [ "$(switched)" -ge "$want" ] && break
+              sleep 0.2
+            done
+            [ "$(switched)" -ge "$want" ] && break
+          done
+        done
+      done
+      for i in $(seq 100); do
+        xdotool key --window "$window" alt+Return
+        sleep 0.2
+      done
+      xdotool key --delay 20 F11
+      xdotool type --delay 5 quit
+      xdotool key Return
+      wait $game
+    ' >"$log" 2>&1 || code=$?
+    check "Xvfb run" "$code" "$log"
+    loads=$(cat "$out"/xvfb-loads.* 2>/dev/null | grep -cE "calling init: .*gfx(main|basic)\.so" || true)
+    echo "renderer libraries initialised: $loads (100 switches and the first load expected)"
+    if [ "$loads" -lt 101 ]; then
+      echo "FAILED: the renderer was not switched 100 times" >&2
+      failed=1
+    fi
+  fi
+fi
+
+if [ "$failed" != 0 ]; then
+  exit 1
+fi
+echo "Soak passed."
