@@ -231,7 +231,7 @@ void Framework::OnRegistryChange(int kind, const std::string& key) {
     if (key == "FX.Volume") {
         fxVolume_ = static_cast<int>(GetInteger(key));
         if (sound_ != nullptr) {
-            sound_->SetVolume(fxVolume_, 1);
+            sound_->SetVolume(fxVolume_, Vantor::ISound::kEffectsVolume);
         }
     } else if (key == "Music.Volume") {
         musicVolume_ = static_cast<int>(GetInteger(key));
