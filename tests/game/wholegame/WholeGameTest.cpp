@@ -262,17 +262,10 @@ TEST(WholeGame, WrongOptionsAndFilesGetAClearMessage) {
     }
 }
 
-bool Installed(const char* program) {
-    int exitCode = -1;
-    return Platform::RunProgram({"sh", "-c", std::string("command -v ") + program + " >/dev/null"},
-                                "", &exitCode) &&
-           exitCode == 0;
-}
-
 // The real window on an X server: fire (Space) on the title starts a game, Escape quits with
 // exit code 0.
 TEST(WholeGameXvfb, FireStartsAGameAndEscapeQuits) {
-    if (!Installed("xvfb-run") || !Installed("xdotool")) {
+    if (!VantorTest::Installed("xvfb-run") || !VantorTest::Installed("xdotool")) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     }
     const std::string folder = VantorTest::MakeScratchDir("xvfb");
