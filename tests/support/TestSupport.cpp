@@ -41,14 +41,6 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 int Shell(const std::string& command) {
     const int status = std::system(command.c_str());
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -56,8 +48,16 @@ int Shell(const std::string& command) {
 
 }  // namespace
 
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 bool Installed(const std::string& program) {
-    return Shell("command -v " + Quote(program) + " >/dev/null 2>&1") == 0;
+    return Shell("command -v " + ShellQuote(program) + " >/dev/null 2>&1") == 0;
 }
 
 std::string XvfbSkipReason() {
@@ -72,8 +72,8 @@ std::string XvfbSkipReason() {
 
 int RerunUnderXvfb(const std::string& filter) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return Shell("xvfb-run -a env SDL_VIDEODRIVER=x11 VANTOR_UNDER_XVFB=1 " + Quote(self) + " " +
-                 Quote("--gtest_filter=" + filter));
+    return Shell("xvfb-run -a env SDL_VIDEODRIVER=x11 VANTOR_UNDER_XVFB=1 " + ShellQuote(self) +
+                 " " + ShellQuote("--gtest_filter=" + filter));
 }
 
 }  // namespace VantorTest

@@ -20,6 +20,9 @@ std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// The text as one word for sh, in single quotes.
+std::string ShellQuote(const std::string& text);
+
 // Whether a program is found on the PATH.
 bool Installed(const std::string& program);
 

@@ -30,23 +30,17 @@ struct RunResult {
     std::string err;
 };
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using VantorTest::ShellQuote;
 
 // Runs Skyrend headless with the arguments; stdout and stderr are kept.
 RunResult RunGame(const std::vector<std::string>& arguments, const std::string& prefix = "env") {
     const std::string folder = VantorTest::MakeScratchDir("run");
-    std::string command =
-        prefix + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(kBin + "/Skyrend");
+    std::string command = prefix + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                          ShellQuote(kBin + "/Skyrend");
     for (const std::string& argument : arguments) {
-        command += " " + Quote(argument);
+        command += " " + ShellQuote(argument);
     }
-    command += " >" + Quote(folder + "out") + " 2>" + Quote(folder + "err");
+    command += " >" + ShellQuote(folder + "out") + " 2>" + ShellQuote(folder + "err");
     RunResult result;
     EXPECT_TRUE(Platform::RunProgram({"sh", "-c", command}, "", &result.exitCode)) << command;
     result.out = VantorTest::ReadFileBytes(folder + "out");
@@ -466,9 +460,9 @@ TEST(WholeGameXvfb, FireStartsAGameAndEscapeQuits) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     }
     const std::string folder = VantorTest::MakeScratchDir("xvfb");
-    const std::string script = "cd " + Quote(folder) +
+    const std::string script = "cd " + ShellQuote(folder) +
                                " || exit 1; SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
-                               Quote(kBin + "/Skyrend") +
+                               ShellQuote(kBin + "/Skyrend") +
                                " --report >out 2>err & game=$!; "
                                "xdotool search --sync --onlyvisible --name '^Skyrend$' windowfocus "
                                "--sync >/dev/null 2>&1; "
