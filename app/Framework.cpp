@@ -263,7 +263,7 @@ void Framework::OnRegistryChange(int kind, const std::string& key) {
         fxVolume_ = static_cast<int>(GetInteger(key));
         playerSettings_.SetFxVolume(fxVolume_);
         if (sound_ != nullptr) {
-            sound_->SetVolume(fxVolume_, 1);
+            sound_->SetVolume(fxVolume_, Vantor::ISound::kEffectsVolume);
         }
     } else if (key == "Music.Volume") {
         musicVolume_ = static_cast<int>(GetInteger(key));

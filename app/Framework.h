@@ -176,8 +176,6 @@ protected:
     std::string soundName_;  // configured library names
     std::string musicName_;
     std::string inputName_;
-    std::string spareName_;
-    std::string commandLine_;
     Vantor::XSound* sound_ = nullptr;
     Vantor::XMusic* music_ = nullptr;
     Vantor::XInput* input_ = nullptr;

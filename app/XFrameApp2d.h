@@ -163,14 +163,10 @@ protected:
     int depth_ = 0;
     std::uint32_t style_ = 0;
     std::string consoleInput_;
-    std::string consoleSoundName_;  // configured by "vantor.cfg"
-    std::string consoleMusicName_;
     std::uint8_t windowed_ = 1;
     std::uint8_t active_ = 0;
     std::uint8_t accelerated_ = 1;
     std::uint8_t forceDefaultSound_ = 0;
-    std::uint16_t loadingBitmapId_ = 0;
-    std::uint16_t iconId_ = 0;
     Vantor::X2dRenderer* renderer_ = nullptr;
     Platform::ModulePtr rendererLibrary_;
     Vantor::ImageSection cursorImage_;
@@ -192,7 +188,6 @@ private:
     Platform::HWND ownWindow_ = nullptr;
     bool classRegistered_ = false;
     bool shutDown_ = false;
-    bool listening_ = false;
     std::uint32_t lastRepaintTick_ = 0;
     std::uint64_t frameCount_ = 0;
     std::string rendererFaults_;

@@ -60,11 +60,11 @@ void CXFrameApp2d::LoadPlugins() {
             windowed_ = *config.windowed ? 1 : 0;
         }
         if (config.sound) {
-            consoleSoundName_ = soundName_ = *config.sound;
+            soundName_ = *config.sound;
             LoadSound(soundName_);
         }
         if (config.music) {
-            consoleMusicName_ = musicName_ = *config.music;
+            musicName_ = *config.music;
             LoadMusic(musicName_);
         }
         // An input library chosen by the program (command line) wins over the file's.

@@ -26,10 +26,8 @@ constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
 }  // namespace
 
 bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
-                          const std::string& title, std::uint16_t loadingBitmapId,
-                          std::uint16_t iconId, std::uint16_t menuId) {
-    loadingBitmapId_ = loadingBitmapId;
-    iconId_ = iconId;
+                          const std::string& title, std::uint16_t /*loadingBitmapId*/,
+                          std::uint16_t /*iconId*/, std::uint16_t menuId) {
     width_ = width;
     height_ = height;
     depth_ = depth;

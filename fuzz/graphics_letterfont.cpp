@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/fonts/X2dFont.h"
-#include "tests/graphics/fonts/RecordingRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = "/tmp/fuzz_letterfont_" + std::to_string(getpid()) + ".fnt";
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::fwrite(data, 1, size, file);
     std::fclose(file);
-    FontTest::RecordingRenderer renderer;
+    VantorTest::RecordingRenderer renderer;
     Vantor::X2dFont font(&renderer, nullptr);
     font.LoadFont(path, 0, 0xFF00FF);
     const std::string text(reinterpret_cast<const char*>(data), size < 64 ? size : 64);

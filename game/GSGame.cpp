@@ -5,6 +5,7 @@
 #include "core/StateRegistry.h"
 #include "foundation/text/TextFormat.h"
 #include "game/GameContext.h"
+#include "game/PlayField.h"
 #include "game/Random.h"
 #include "plugins/contracts/XInput.h"
 
@@ -33,7 +34,8 @@ std::unique_ptr<Tamb::ICloneAble> CGSGame::Clone() const {
 
 void CGSGame::Init() {
     units_.clear();
-    units_.push_back(MakeUnit(Unit::kPlayer, 312, 456));
+    units_.push_back(
+        MakeUnit(Unit::kPlayer, Skyrend::PlayField::kShipStartX, Skyrend::PlayField::kShipStartY));
     player_ = &units_.front();
     firing_ = false;
     score_ = 0;
@@ -244,14 +246,15 @@ void CGSGame::Update() {
     firing_ = false;
 
     if (player_ != nullptr && context != nullptr) {
-        if (context->KeyHeld(kLeft) && player_->x > 8)
-            player_->x -= 8;
-        if (context->KeyHeld(kRight) && player_->x < 616)
-            player_->x += 8;
-        if (context->KeyHeld(kUp) && player_->y > 8)
-            player_->y -= 8;
-        if (context->KeyHeld(kDown) && player_->y < 456)
-            player_->y += 8;
+        using namespace Skyrend::PlayField;
+        if (context->KeyHeld(kLeft) && player_->x > kShipLeft)
+            player_->x -= kShipSpeed;
+        if (context->KeyHeld(kRight) && player_->x < kShipRight)
+            player_->x += kShipSpeed;
+        if (context->KeyHeld(kUp) && player_->y > kShipTop)
+            player_->y -= kShipSpeed;
+        if (context->KeyHeld(kDown) && player_->y < kShipBottom)
+            player_->y += kShipSpeed;
         if (context->KeyHeld(kFire)) {
             const Platform::POINT mouse = context->Mouse();
             const int cx = (mouse.x - 8) / 16;

@@ -14,16 +14,6 @@ std::string RowKey(int row) {
 }
 }  // namespace
 
-const KeyTable::Entries* KeyTable::Current() const {
-    auto it = columns_.find(column_);
-    return it == columns_.end() ? nullptr : &it->second;
-}
-
-KeyTable::Entries* KeyTable::Current() {
-    auto it = columns_.find(column_);
-    return it == columns_.end() ? nullptr : &it->second;
-}
-
 int KeyTable::RowCount() const {
     const Entries* entries = Current();
     return entries == nullptr ? 0 : static_cast<int>(entries->size());
@@ -154,51 +144,6 @@ void KeyTable::Save(Tamb::IO::IIOStream& stream) const {
             }
         }
     }
-}
-
-int KeyTable::ColumnCount() const {
-    return static_cast<int>(columns_.size());
-}
-
-std::uint32_t KeyTable::ColumnKeyAt(int index) const {
-    if (index < 0 || index >= ColumnCount()) {
-        return 0;
-    }
-    return std::next(columns_.begin(), index)->first;
-}
-
-bool KeyTable::RenameColumn(std::uint32_t from, std::uint32_t to) {
-    auto it = columns_.find(from);
-    if (it == columns_.end() || columns_.count(to) != 0) {
-        return false;
-    }
-    auto node = columns_.extract(it);
-    node.key() = to;
-    columns_.insert(std::move(node));
-    return true;
-}
-
-bool KeyTable::AddColumn(std::uint32_t key, std::uint32_t copyFrom) {
-    if (columns_.count(key) != 0) {
-        return false;
-    }
-    Entries entries;
-    auto source = columns_.find(copyFrom);
-    if (source != columns_.end()) {
-        entries = source->second;
-    } else if (!columns_.empty()) {
-        entries = columns_.begin()->second;
-    }
-    columns_.emplace(key, std::move(entries));
-    return true;
-}
-
-void KeyTable::DeleteColumn(std::uint32_t key) {
-    columns_.erase(key);
-}
-
-bool KeyTable::HasColumn(std::uint32_t key) const {
-    return columns_.count(key) != 0;
 }
 
 }  // namespace Tamb::Database

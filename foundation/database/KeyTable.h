@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "foundation/database/Table.h"
+#include "foundation/database/ColumnTable.h"
 
 namespace Tamb::Database {
 
-class KeyTable : public Table {
+class KeyTable : public ColumnTable<std::map<std::string, std::string>> {
 public:
     static constexpr std::uint32_t kBodyVersion = 256;
 
@@ -23,12 +23,6 @@ public:
     // Columns of different sizes cannot share the file's one entry count: then every column is
     // written with the keys of all columns, missing entries as empty texts.
     void Save(Tamb::IO::IIOStream& stream) const override;
-    int ColumnCount() const override;
-    std::uint32_t ColumnKeyAt(int index) const override;
-    bool RenameColumn(std::uint32_t from, std::uint32_t to) override;
-    bool AddColumn(std::uint32_t key, std::uint32_t copyFrom) override;
-    void DeleteColumn(std::uint32_t key) override;
-    bool HasColumn(std::uint32_t key) const override;
     int GetKind() const override { return kKeyTable; }
 
     // Sets the entry in the current column, creating the column when needed.
@@ -43,10 +37,6 @@ public:
 
 private:
     using Entries = std::map<std::string, std::string>;
-    const Entries* Current() const;
-    Entries* Current();
-
-    std::map<std::uint32_t, Entries> columns_;
 };
 
 }  // namespace Tamb::Database

@@ -1,17 +1,11 @@
 #include "foundation/database/SimpleTable.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "foundation/database/TableIO.h"
 #include "foundation/io/IOStream.h"
 
 namespace Tamb::Database {
-
-const std::vector<std::string>* SimpleTable::Current() const {
-    auto it = columns_.find(column_);
-    return it == columns_.end() ? nullptr : &it->second;
-}
 
 int SimpleTable::RowCount() const {
     const auto* column = Current();
@@ -118,51 +112,6 @@ void SimpleTable::Save(Tamb::IO::IIOStream& stream) const {
             stream.WriteString(r < rows.size() ? rows[r] : std::string());
         }
     }
-}
-
-int SimpleTable::ColumnCount() const {
-    return static_cast<int>(columns_.size());
-}
-
-std::uint32_t SimpleTable::ColumnKeyAt(int index) const {
-    if (index < 0 || index >= ColumnCount()) {
-        return 0;
-    }
-    return std::next(columns_.begin(), index)->first;
-}
-
-bool SimpleTable::RenameColumn(std::uint32_t from, std::uint32_t to) {
-    auto it = columns_.find(from);
-    if (it == columns_.end() || columns_.count(to) != 0) {
-        return false;
-    }
-    auto node = columns_.extract(it);
-    node.key() = to;
-    columns_.insert(std::move(node));
-    return true;
-}
-
-bool SimpleTable::AddColumn(std::uint32_t key, std::uint32_t copyFrom) {
-    if (columns_.count(key) != 0) {
-        return false;
-    }
-    std::vector<std::string> rows;
-    auto source = columns_.find(copyFrom);
-    if (source != columns_.end()) {
-        rows = source->second;
-    } else if (!columns_.empty()) {
-        rows = columns_.begin()->second;
-    }
-    columns_.emplace(key, std::move(rows));
-    return true;
-}
-
-void SimpleTable::DeleteColumn(std::uint32_t key) {
-    columns_.erase(key);
-}
-
-bool SimpleTable::HasColumn(std::uint32_t key) const {
-    return columns_.count(key) != 0;
 }
 
 }  // namespace Tamb::Database

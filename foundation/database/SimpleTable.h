@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/database/Table.h"
+#include "foundation/database/ColumnTable.h"
 
 namespace Tamb::Database {
 
-class SimpleTable : public Table {
+class SimpleTable : public ColumnTable<std::vector<std::string>> {
 public:
     static constexpr std::uint32_t kBodyVersion = 1;
 
@@ -25,22 +25,11 @@ public:
     void DeleteRow(int row) override;
     bool Load(Tamb::IO::IIOStream& stream) override;
     void Save(Tamb::IO::IIOStream& stream) const override;
-    int ColumnCount() const override;
-    std::uint32_t ColumnKeyAt(int index) const override;
-    bool RenameColumn(std::uint32_t from, std::uint32_t to) override;
-    bool AddColumn(std::uint32_t key, std::uint32_t copyFrom) override;
-    void DeleteColumn(std::uint32_t key) override;
-    bool HasColumn(std::uint32_t key) const override;
     int GetKind() const override { return kSimpleTable; }
 
     // The body of database files of versions 1 and 2: rows of (text, dropped text) pairs, all
     // going to the current column.
     bool LoadOldBody(Tamb::IO::IIOStream& stream);
-
-private:
-    const std::vector<std::string>* Current() const;
-
-    std::map<std::uint32_t, std::vector<std::string>> columns_;
 };
 
 }  // namespace Tamb::Database

@@ -1,5 +1,7 @@
-// Defaults of CAbstractFormat.
+// Defaults of CAbstractFormat, and the file reading of CSingleImageFormat.
 #include "graphics/formats/AbstractFormat.h"
+
+#include "graphics/formats/FormatSupport.h"
 
 namespace Tamb::Graphic {
 
@@ -21,6 +23,18 @@ std::unique_ptr<ImageData> CAbstractFormat::LoadImage(const std::string& path) {
 
 bool CAbstractFormat::SaveImages(const std::string& /*path*/, const ImageList* /*list*/) {
     return false;
+}
+
+std::unique_ptr<ImageList> CSingleImageFormat::LoadImages(const std::string& path) {
+    FormatSupport::FileBytes file;
+    if (!FormatSupport::ReadWholeFile(path, file)) {
+        return nullptr;
+    }
+    std::unique_ptr<ImageData> image = decode_(file.data.get(), file.size);
+    if (!image) {
+        return nullptr;
+    }
+    return ImageList::Single(std::move(image));
 }
 
 }  // namespace Tamb::Graphic

@@ -6,6 +6,8 @@
 // CanSave, GetName, GetFilter, LoadImage, LoadImages, SaveImages, SaveImage, destructor.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +43,26 @@ public:
     // The first image of the first frame of LoadImages.
     std::unique_ptr<ImageData> LoadImage(const std::string& path) override;
     bool SaveImages(const std::string& path, const ImageList* list) override;
+};
+
+// The base of the engine's own formats (BMP, TGA, IGF): one image per file, decoded whole from
+// memory by the format's Decode; the name and the file pattern are fixed at construction.
+class CSingleImageFormat : public CAbstractFormat {
+public:
+    // Decodes a whole file held in memory; none when it is not an image of this format.
+    using Decoder = std::unique_ptr<ImageData> (*)(const std::uint8_t* bytes, std::size_t size);
+
+    CSingleImageFormat(const char* name, const char* filter, Decoder decode)
+        : name_(name), filter_(filter), decode_(decode) {}
+    std::string GetName() override { return name_; }
+    std::string GetFilter() override { return filter_; }
+    // The file's one image; none when the file cannot be read or decoded.
+    std::unique_ptr<ImageList> LoadImages(const std::string& path) override;
+
+private:
+    const char* name_;
+    const char* filter_;
+    Decoder decode_;
 };
 
 }  // namespace Tamb::Graphic

@@ -7,6 +7,8 @@
 // outside the buffer.
 #include "graphics/formats/FormatBMP.h"
 
+#include "graphics/formats/BitmapInfo.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -25,9 +27,9 @@ using FormatSupport::ByteCursor;
 
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
-constexpr std::uint32_t kBitFields = 3;
+using BitmapInfo::kBitFields;
 constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kInfoHeaderSize = BitmapInfo::kHeaderSize;
 
 // Maps stored rows (in file order) to image rows.
 struct RowOrder {
@@ -139,14 +141,6 @@ bool CFormatBMP::CanSave(const ImageData* image) {
     }
 }
 
-std::string CFormatBMP::GetName() {
-    return "BMP Image";
-}
-
-std::string CFormatBMP::GetFilter() {
-    return "*.bmp";
-}
-
 std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::size_t size) {
     ByteCursor in(bytes, size);
     in.Skip(10);
@@ -196,7 +190,8 @@ std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::si
     if (bitCount == 16 && compression == kBitFields) {
         // The masks sit right behind the 40-byte part: inside a longer header, or appended to a
         // short one unless the pixels start right there (some writers leave them out).
-        constexpr std::size_t kMasksEnd = kFileHeaderSize + kInfoHeaderSize + 12;
+        constexpr std::size_t kMasksEnd =
+            kFileHeaderSize + kInfoHeaderSize + BitmapInfo::kMasksSize;
         const bool inHeader = behindHeader >= kMasksEnd;
         const bool appended = !inHeader && (!offsetValid || dataOffset >= kMasksEnd);
         if (inHeader || appended) {
@@ -264,18 +259,6 @@ std::unique_ptr<ImageData> CFormatBMP::Decode(const std::uint8_t* bytes, std::si
     return image;
 }
 
-std::unique_ptr<ImageList> CFormatBMP::LoadImages(const std::string& path) {
-    FormatSupport::FileBytes file;
-    if (!FormatSupport::ReadWholeFile(path, file)) {
-        return nullptr;
-    }
-    std::unique_ptr<ImageData> image = Decode(file.data.get(), file.size);
-    if (!image) {
-        return nullptr;
-    }
-    return ImageList::Single(std::move(image));
-}
-
 bool CFormatBMP::SaveImage(const std::string& path, const ImageData* image,
                            const ImageData* /*extra*/) {
     if (!CanSave(image)) {
@@ -286,46 +269,19 @@ bool CFormatBMP::SaveImage(const std::string& path, const ImageData* image,
         return false;
     }
     FormatSupport::CheckedWriter out(file);
+    const std::uint32_t paletteEntries =
+        image->BitsPerPixel() <= 8 ? image->GetPalette().Count() : 0;
+    const std::vector<std::uint8_t> info = BitmapInfo::Header(*image, false, 0, paletteEntries);
+    std::vector<std::uint8_t> rows(
+        BitmapInfo::Stride(*image) *
+        static_cast<std::size_t>(image->Data() != nullptr ? image->Height() : 0));
+    BitmapInfo::CopyRowsBottomUp(*image, rows.data());
     out.Block("BM", 2);
-    out.U32(0);  // file size, patched below
+    out.U32(static_cast<std::uint32_t>(kFileHeaderSize + info.size() + rows.size()));
     out.U32(0);
-    out.U32(0);  // data offset, patched below
-    out.U32(kInfoHeaderSize);
-    out.U32(static_cast<std::uint32_t>(image->Width()));
-    out.U32(static_cast<std::uint32_t>(image->Height()));
-    out.U16(1);
-    const int bits = image->BitsPerPixel();
-    out.U16(static_cast<std::uint16_t>(bits == 15 ? 16 : bits));
-    for (int i = 0; i < 6; ++i) {
-        out.U32(0);
-    }
-    const Palette& palette = image->GetPalette();
-    std::uint32_t paletteEntries = 0;
-    if (bits <= 8) {
-        paletteEntries = palette.Count();
-        std::vector<std::uint8_t> quads(std::size_t{paletteEntries} * 4);
-        for (std::uint32_t i = 0; i < paletteEntries; ++i) {
-            const std::uint8_t* e = palette.Entries() + std::size_t{i} * 3;
-            quads[i * 4] = e[2];
-            quads[i * 4 + 1] = e[1];
-            quads[i * 4 + 2] = e[0];
-        }
-        out.Block(quads.data(), quads.size());
-    }
-    // Each row with its padding in one write.
-    const auto line = static_cast<std::size_t>(std::max(image->LineSize(), 0));
-    const std::size_t padded = (line + 3) / 4 * 4;
-    std::vector<std::uint8_t> row(padded, 0);
-    for (int y = image->Height() - 1; y >= 0 && image->Data() != nullptr; --y) {
-        std::memcpy(row.data(), image->Row(y), line);
-        out.Block(row.data(), padded);
-    }
-    file.Flush();
-    const std::int64_t length = file.GetSize();
-    file.Seek(2, IO::kSeekSet);
-    out.U32(static_cast<std::uint32_t>(length));
-    file.Seek(10, IO::kSeekSet);
-    out.U32(paletteEntries > 0 ? 54 + 4 * paletteEntries : 54);
+    out.U32(static_cast<std::uint32_t>(kFileHeaderSize + info.size()));
+    out.Block(info.data(), info.size());
+    out.Block(rows.data(), rows.size());
     file.Close();
     return out.Ok();
 }

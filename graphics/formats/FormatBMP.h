@@ -11,17 +11,15 @@
 
 namespace Tamb::Graphic {
 
-class CFormatBMP : public CAbstractFormat {
+class CFormatBMP : public CSingleImageFormat {
 public:
+    CFormatBMP() : CSingleImageFormat("BMP Image", "*.bmp", &Decode) {}
     bool IsFormat(const std::string& path) override;
     bool CanSave(const ImageData* image) override;
-    std::string GetName() override;
-    std::string GetFilter() override;
-    std::unique_ptr<ImageList> LoadImages(const std::string& path) override;
     bool SaveImage(const std::string& path, const ImageData* image,
                    const ImageData* extra) override;
-    // Decodes a whole file held in memory; none when it is not an image of this format.
-    // Missing data reads as zero.
+    // Decodes a whole file held in memory (missing data reads as zero); none when it is not
+    // an image of this format.
     static std::unique_ptr<ImageData> Decode(const std::uint8_t* bytes, std::size_t size);
 };
 

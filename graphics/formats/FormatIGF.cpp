@@ -75,14 +75,6 @@ bool CFormatIGF::CanSave(const ImageData* image) {
     return image != nullptr && BitsOfFormat(image->Format()) != 0;
 }
 
-std::string CFormatIGF::GetName() {
-    return "IGF Image";
-}
-
-std::string CFormatIGF::GetFilter() {
-    return "*.igf";
-}
-
 std::unique_ptr<ImageData> CFormatIGF::Decode(const std::uint8_t* bytes, std::size_t size) {
     ByteCursor in(bytes, size);
     const std::uint8_t kind = in.U8();
@@ -123,15 +115,7 @@ std::unique_ptr<ImageList> CFormatIGF::LoadImages(const std::string& path) {
     if (!FormatSupport::EndsWithNoCase(path, "IGF")) {
         return nullptr;
     }
-    FormatSupport::FileBytes file;
-    if (!FormatSupport::ReadWholeFile(path, file)) {
-        return nullptr;
-    }
-    std::unique_ptr<ImageData> image = Decode(file.data.get(), file.size);
-    if (!image) {
-        return nullptr;
-    }
-    return ImageList::Single(std::move(image));
+    return CSingleImageFormat::LoadImages(path);
 }
 
 bool CFormatIGF::SaveImage(const std::string& path, const ImageData* image,

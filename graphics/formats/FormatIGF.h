@@ -11,19 +11,18 @@
 
 namespace Tamb::Graphic {
 
-class CFormatIGF : public CAbstractFormat {
+class CFormatIGF : public CSingleImageFormat {
 public:
+    CFormatIGF() : CSingleImageFormat("IGF Image", "*.igf", &Decode) {}
     bool IsFormat(const std::string& path) override;
     bool CanSave(const ImageData* image) override;
-    std::string GetName() override;
-    std::string GetFilter() override;
     std::unique_ptr<ImageList> LoadImages(const std::string& path) override;
     bool SaveImage(const std::string& path, const ImageData* image,
                    const ImageData* extra) override;
     bool QueryOption(int flag) override;
     bool SaveImages(const std::string& path, const ImageList* list) override;
-    // Decodes a whole file held in memory; none when it is not an image of this format.
-    // Missing data reads as zero.
+    // Decodes a whole file held in memory (missing data reads as zero); none when it is not
+    // an image of this format.
     static std::unique_ptr<ImageData> Decode(const std::uint8_t* bytes, std::size_t size);
 };
 

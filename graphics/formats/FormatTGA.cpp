@@ -134,14 +134,6 @@ bool CFormatTGA::CanSave(const ImageData* image) {
     }
 }
 
-std::string CFormatTGA::GetName() {
-    return "TGA Image";
-}
-
-std::string CFormatTGA::GetFilter() {
-    return "*.tga";
-}
-
 std::unique_ptr<ImageData> CFormatTGA::Decode(const std::uint8_t* bytes, std::size_t size) {
     ByteCursor in(bytes, size);
     const std::uint8_t idLength = in.U8();
@@ -240,18 +232,6 @@ std::unique_ptr<ImageData> CFormatTGA::Decode(const std::uint8_t* bytes, std::si
         }
     }
     return image;
-}
-
-std::unique_ptr<ImageList> CFormatTGA::LoadImages(const std::string& path) {
-    FormatSupport::FileBytes file;
-    if (!FormatSupport::ReadWholeFile(path, file)) {
-        return nullptr;
-    }
-    std::unique_ptr<ImageData> image = Decode(file.data.get(), file.size);
-    if (!image) {
-        return nullptr;
-    }
-    return ImageList::Single(std::move(image));
 }
 
 bool CFormatTGA::SaveImage(const std::string& path, const ImageData* image,

@@ -6,24 +6,16 @@
 
 #include "core/DebugOutput.h"
 #include "graphics/ImageData.h"
+#include "graphics/formats/BitmapInfo.h"
 
 namespace Tamb::Graphic {
 
 namespace {
 
-constexpr std::uint32_t kInfoHeaderSize = 40;
+using BitmapInfo::kBitFields;
+constexpr std::uint32_t kInfoHeaderSize = BitmapInfo::kHeaderSize;
 constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kBitFields = 3;
 
-void PutU16(PackedBitmap& out, std::size_t at, std::uint32_t v) {
-    out[at] = static_cast<std::uint8_t>(v);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void PutU32(PackedBitmap& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
 std::uint32_t GetU16(const PackedBitmap& in, std::size_t at) {
     return in[at] | (in[at + 1] << 8);
 }
@@ -57,45 +49,20 @@ PackedBitmap CreateHDIBFromImage(const ImageData& image) {
     if (image.Data() == nullptr || image.Width() <= 0 || image.Height() <= 0) {
         return {};
     }
-    const std::uint32_t bits = depth == 15 ? 16 : static_cast<std::uint32_t>(depth);
     const bool masks = image.Format() == ImageFormat::R5G6B5;
-    const std::uint64_t stride = StrideOf(bits, static_cast<std::uint64_t>(image.Width()));
+    const std::uint64_t stride = BitmapInfo::Stride(image);
     const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(image.Height());
     const std::uint32_t colours = depth <= 8 ? (1u << depth) : 0;
-    const std::uint64_t total = kInfoHeaderSize + (masks ? 12 : 0) + 4ull * colours + imageSize;
+    const std::uint64_t total =
+        BitmapInfo::kHeaderSize + (masks ? BitmapInfo::kMasksSize : 0) + 4ull * colours + imageSize;
     if (imageSize > 0xFFFFFFFFull || total > 0x7FFFFFFFull) {
         return {};
     }
-    PackedBitmap out(static_cast<std::size_t>(total), 0);
-    PutU32(out, 0, kInfoHeaderSize);
-    PutU32(out, 4, static_cast<std::uint32_t>(image.Width()));
-    PutU32(out, 8, static_cast<std::uint32_t>(image.Height()));
-    PutU16(out, 12, 1);
-    PutU16(out, 14, bits);
-    PutU32(out, 16, masks ? kBitFields : 0);
-    PutU32(out, 20, static_cast<std::uint32_t>(imageSize));
-    std::size_t at = kInfoHeaderSize;
-    if (masks) {
-        PutU32(out, at, 0xF800);
-        PutU32(out, at + 4, 0x07E0);
-        PutU32(out, at + 8, 0x001F);
-        at += 12;
-    }
-    const Palette& palette = image.GetPalette();
-    for (std::uint32_t i = 0; i < colours; ++i, at += 4) {
-        if (i < palette.Count() && palette.Entries() != nullptr) {
-            const std::uint8_t* e = palette.Entries() + 3 * i;
-            out[at] = e[2];
-            out[at + 1] = e[1];
-            out[at + 2] = e[0];
-        }
-    }
-    const std::size_t line = std::min<std::size_t>(static_cast<std::size_t>(image.LineSize()),
-                                                   static_cast<std::size_t>(stride));
-    for (int y = 0; y < image.Height(); ++y) {
-        std::memcpy(out.data() + at + static_cast<std::size_t>(image.Height() - 1 - y) * stride,
-                    image.Row(y), line);
-    }
+    PackedBitmap out =
+        BitmapInfo::Header(image, masks, static_cast<std::uint32_t>(imageSize), colours);
+    const std::size_t at = out.size();
+    out.resize(static_cast<std::size_t>(total), 0);
+    BitmapInfo::CopyRowsBottomUp(image, out.data() + at);
     return out;
 }
 

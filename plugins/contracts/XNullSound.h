@@ -3,7 +3,8 @@
 // nothing and returns a fixed result (mostly true, so callers carry on as if sound worked);
 // their service sides behave as the default service.
 //
-// Each is one static object, created on first need and destroyed at process exit.
+// Each is one static object, created on first need and destroyed at process exit. They are not
+// final: test doubles derive from them and override only the operations they watch.
 #pragma once
 
 #include "plugins/contracts/XMusic.h"
@@ -11,7 +12,7 @@
 
 namespace Vantor {
 
-class XNullSound final : public XSound {
+class XNullSound : public XSound {
 public:
     static XNullSound& Instance();
 
@@ -78,7 +79,7 @@ public:
     bool SetChannelVelocity(int, float, float, float) override { return true; }
 };
 
-class XNullMusic final : public XMusic {
+class XNullMusic : public XMusic {
 public:
     static XNullMusic& Instance();
 

@@ -35,7 +35,11 @@ public:
     virtual void StopAll() = 0;
     // 5: housekeeping once per frame (finished channels).
     virtual bool Update() = 0;
-    // 6, 7: volume of a kind (1 effects, 2 master).
+    // The kinds of volume SetVolume and GetVolume take.
+    static constexpr int kEffectsVolume = 1;
+    static constexpr int kMasterVolume = 2;
+
+    // 6, 7: volume of a kind (kEffectsVolume or kMasterVolume).
     virtual bool SetVolume(int volume, int kind) = 0;
     virtual int GetVolume(int kind) = 0;
     // 8: a sound from a file (WAV); maxInstances limits how many play at once (0: no limit).

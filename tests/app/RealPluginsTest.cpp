@@ -1,11 +1,14 @@
 // The frame with the project's own plug-ins, headless: the GDI stand-in gives the window up
-// so the renderers can put their SDL renderer on it, frames are drawn and F3-style
-// screenshots are written. Skipped when the plug-ins have not been built.
+// so the renderers can put their SDL renderer on it, a state's picture is drawn and an
+// F3-style screenshot shows it. Both renderers start on the headless driver (their own tests
+// start them the same way), so one that does not is a failure.
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/FrameTimer.h"
+#include "graphics/ImageData.h"
+#include "graphics/formats/FormatTGA.h"
 #include "platform/Gdi.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -13,13 +16,23 @@ namespace {
 
 using namespace AppTest;
 
+// Draws a blue block and a white line on the cleared screen.
+class PaintingState : public Tamb::Gamebase::IGameState<Vantor::X2dRenderer> {
+public:
+    std::unique_ptr<Tamb::ICloneAble> Clone() const override {
+        return std::make_unique<PaintingState>();
+    }
+    void Render(Vantor::X2dRenderer* renderer) override {
+        renderer->FillRect(100, 80, 60, 40, 0xFF2060C0);
+        renderer->DrawLine({20, 300}, {620, 300}, 0xFFFFFFFF);
+    }
+};
+
 TEST(RealPlugins, RenderersTakeTheWindowAndSaveScreenshots) {
     const std::string bin = REAL_PLUGIN_DIR;
     for (const char* renderer : {"gfxbasic", "gfxmain"}) {
         SCOPED_TRACE(renderer);
-        if (!std::filesystem::exists(bin + "/" + renderer + ".so")) {
-            GTEST_SKIP() << renderer << ".so is not built";
-        }
+        ASSERT_TRUE(std::filesystem::exists(bin + "/" + renderer + ".so"));
         DrainMessages();
         const std::string folder = VantorTest::MakeScratchDir("real-plugins");
         std::filesystem::create_symlink(bin + "/" + renderer + ".so", folder + "gfxmain.so");
@@ -27,11 +40,9 @@ TEST(RealPlugins, RenderersTakeTheWindowAndSaveScreenshots) {
         TestApp app;
         app.SetPluginFolder(folder);
         app.SetConfigFile(folder + "vantor.cfg");
-        // The accelerated renderer may find no hardware here; then there is nothing to test.
-        if (!app.Create(0x10480000, 640, 480, 16, "Skyrend", 0, 106, 0)) {
-            continue;
-        }
+        ASSERT_TRUE(app.Create(0x10480000, 640, 480, 16, "Skyrend", 0, 106, 0));
         EXPECT_FALSE(Platform::HoldsDrawing(app.GetWindow()));
+        app.PushState(std::make_unique<PaintingState>());
         const std::string shot = folder + "shot.tga";
         app.SetFrameHook([&](std::uint64_t frame) {
             clock.Advance(app.StepSeconds());
@@ -42,7 +53,25 @@ TEST(RealPlugins, RenderersTakeTheWindowAndSaveScreenshots) {
         });
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(app.FrameCount(), 3u);
-        EXPECT_GT(std::filesystem::file_size(shot), 640u * 480u);
+
+        const std::string bytes = VantorTest::ReadFileBytes(shot);
+        const auto image = Tamb::Graphic::CFormatTGA::Decode(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->Width(), 640);
+        ASSERT_EQ(image->Height(), 480);
+        // 16-bit colour keeps the top five or six bits of a channel.
+        const struct {
+            int x, y;
+            std::uint32_t colour;
+        } pixels[] = {
+            {100, 80, 0x2060C0},  {159, 119, 0x2060C0}, {130, 100, 0x2060C0}, {99, 80, 0x000000},
+            {160, 100, 0x000000}, {320, 300, 0xFFFFFF}, {320, 301, 0x000000}, {5, 5, 0x000000},
+        };
+        for (const auto& p : pixels) {
+            const std::uint32_t got = image->GetPixel(p.x, p.y) & 0xF8F8F8;
+            EXPECT_EQ(got, p.colour & 0xF8F8F8) << p.x << "," << p.y << " is " << std::hex << got;
+        }
     }
 }
 

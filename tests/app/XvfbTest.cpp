@@ -2,42 +2,28 @@
 // real key presses through xdotool. Skipped where xvfb-run or xdotool is missing.
 #include <gtest/gtest.h>
 
-#include "platform/ExecutablePath.h"
 #include "platform/Process.h"
 #include "platform/Time.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 using namespace AppTest;
-
-bool Installed(const char* program) {
-    int exitCode = -1;
-    return Platform::RunProgram({"sh", "-c", std::string("command -v ") + program + " >/dev/null"},
-                                "", &exitCode) &&
-           exitCode == 0;
-}
 
 bool UnderXvfb() {
     return Platform::GetEnvironmentVariable("VANTOR_UNDER_XVFB").has_value();
 }
 
 TEST(AppXvfb, WindowTestsPassOnARealXServer) {
-    if (UnderXvfb()) {
-        GTEST_SKIP() << "already under Xvfb";
+    if (const std::string why = VantorTest::XvfbSkipReason(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
-    if (!Installed("xvfb-run") || !Installed("xdotool")) {
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    }
-    int exitCode = -1;
     // Without a window manager X11 puts a newly shown window at (0, 0) whatever position it
     // was given, so the centring check runs on the offscreen driver only.
-    ASSERT_TRUE(Platform::RunProgram(
-        {"xvfb-run", "-a", "env", "SDL_VIDEODRIVER=x11", "VANTOR_UNDER_XVFB=1",
-         Platform::ExecutablePath(),
-         "--gtest_filter=MainWindow.*:MainLoop.*:AppXvfb.Typed*:-MainWindow.WindowIsCentred*"},
-        "", &exitCode));
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(VantorTest::RerunUnderXvfb(
+                  "MainWindow.*:MainLoop.*:AppXvfb.Typed*:-MainWindow.WindowIsCentred*"),
+              0);
 }
 
 // F11 opens the console, "quit" and Enter end the main loop.

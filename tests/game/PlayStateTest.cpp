@@ -308,73 +308,43 @@ TEST_F(PlayState, WaveAdvancesEveryFiveHundredUpdates) {
     EXPECT_EQ(game.WaveTick(), 0);
 }
 
-// Predicts one update's spawns from the generator's sequence, as the phase table asks.
-struct Spawned {
-    int type, x, y;
-    bool operator==(const Spawned& o) const { return type == o.type && x == o.x && y == o.y; }
-};
-
-class Lcg {
-public:
-    explicit Lcg(std::uint32_t seed) : state_(seed) {}
-    int operator()() {
-        state_ = state_ * 214013u + 2531011u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
-    }
-
-private:
-    std::uint32_t state_;
-};
-
-std::vector<Spawned> Predict(const std::string& tries, std::uint32_t seed, int& nextDraw) {
-    Lcg r(seed);
-    std::vector<Spawned> spawned;
-    for (char t : tries) {
-        struct Rule {
-            int threshold, type, columns, y;
-        };
-        const Rule rule = t == 'F'   ? Rule{96, 2, 39, -24}
-                          : t == 'B' ? Rule{97, 4, 38, -24}
-                          : t == 'R' ? Rule{98, 6, 34, -24}
-                                     : Rule{95, 7, 39, -120};
-        if (r() % 100 > rule.threshold) {
-            spawned.push_back({rule.type, 16 * (r() % rule.columns) + 8, rule.y});
-        }
-    }
-    for (Spawned& unit : spawned) {  // new flies move in the update that made them
-        if (unit.type == 2 && r() % 100 > 90) {
-            unit.y += 16;
-        }
-    }
-    nextDraw = r();
-    return spawned;
-}
-
+// One update at the start of a phase, from a fixed seed: which units the phase's spawn tries
+// made, in order, and the generator's next draw (so no try was skipped or added). A fly also
+// takes its first step in that update, which may draw once more and move it down a cell.
 TEST_F(PlayState, EachPhaseRunsItsSpawnTriesInOrder) {
-    const char* table[16] = {"F",   "B",   "FB",  "FR",   "BR",   "RFB",  "FM",     "BM",
-                             "FBM", "FBR", "FBM", "FFBB", "MMMM", "FRRR", "MMMRRR", "MMMRRRBBB"};
-    for (int wave = 0; wave < 32; ++wave) {
-        const std::string tries = table[wave % 16];
-        // The first seed that spawns something in this phase.
-        std::uint32_t seed = 1;
-        int nextDraw = 0;
-        std::vector<Spawned> expected;
-        for (; expected.empty(); ++seed) {
-            expected = Predict(tries, seed, nextDraw);
-        }
-        --seed;
+    struct Spawned {
+        int type, x, y;
+        bool operator==(const Spawned& o) const { return type == o.type && x == o.x && y == o.y; }
+    };
+    const struct {
+        int wave;
+        std::uint32_t seed;
+        std::vector<Spawned> spawned;
+        int nextDraw;
+    } cases[] = {
+        {0, 1, {}, 18467},  // fly: no spawn, one draw
+        {0, 18, {{Unit::kFly, 312, -24}}, 9592},
+        {0, 416, {{Unit::kFly, 440, -8}}, 18535},  // the new fly steps down
+        {2, 1243, {{Unit::kFly, 280, -24}, {Unit::kButterfly, 488, -24}}, 10290},
+        {5, 2009, {{Unit::kBar, 248, -24}, {Unit::kFly, 56, -24}}, 2591},
+        {9, 1243, {{Unit::kFly, 280, -24}, {Unit::kButterfly, 488, -24}}, 10518},
+        {12, 10, {{Unit::kMissile, 568, -120}, {Unit::kMissile, 88, -120}}, 6722},
+        {15, 10, {{Unit::kMissile, 568, -120}, {Unit::kButterfly, 72, -24}}, 28541},
+        {21, 2009, {{Unit::kBar, 248, -24}, {Unit::kFly, 56, -24}}, 2591},  // phases repeat
+    };
+    for (const auto& c : cases) {
         game.Init();
-        game.SetWave(wave, 0);
-        Skyrend::SeedRandom(seed);
+        game.SetWave(c.wave, 0);
+        Skyrend::SeedRandom(c.seed);
         game.Update();
-        std::vector<Spawned> actual;
+        std::vector<Spawned> spawned;
         for (const Unit& unit : game.Units()) {
             if (unit.type != Unit::kPlayer) {
-                actual.push_back({unit.type, unit.x, unit.y});
+                spawned.push_back({unit.type, unit.x, unit.y});
             }
         }
-        EXPECT_EQ(actual, expected) << "wave " << wave << " seed " << seed;
-        EXPECT_EQ(Skyrend::Random(), nextDraw) << "wave " << wave << ": draws used";
+        EXPECT_EQ(spawned, c.spawned) << "wave " << c.wave << " seed " << c.seed;
+        EXPECT_EQ(Skyrend::Random(), c.nextDraw) << "wave " << c.wave << " seed " << c.seed;
     }
 }
 

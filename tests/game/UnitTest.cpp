@@ -122,7 +122,7 @@ TEST(Unit, DrawsNamedCellsColumnByColumnTintedWhileFlashing) {
         EXPECT_EQ(call.y, 40);
         EXPECT_EQ(call.key, 0xFFFF00FFu);
         EXPECT_EQ(call.flags, 1);
-        EXPECT_EQ(context.sectionNames.at(static_cast<std::size_t>(call.sectionX)), "Enemy.Bar");
+        EXPECT_EQ(context.sectionNames.at(static_cast<std::size_t>(call.section.x)), "Enemy.Bar");
     }
 
     renderer.calls.clear();
@@ -137,7 +137,7 @@ TEST(Unit, DrawsNamedCellsColumnByColumnTintedWhileFlashing) {
     const std::pair<int, int> order[] = {{100, 200}, {100, 216}, {116, 200}, {116, 216}};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(renderer.calls[k].what, "tinted");
-        EXPECT_EQ(renderer.calls[k].colour, 0xFFFFC0C0u);
+        EXPECT_EQ(renderer.calls[k].tint, 0xFFFFC0C0u);
         EXPECT_EQ(renderer.calls[k].key, 0xFFFF00FFu);
         EXPECT_EQ(renderer.calls[k].flags, 1);
         EXPECT_EQ(std::pair(renderer.calls[k].x, renderer.calls[k].y), order[k]);

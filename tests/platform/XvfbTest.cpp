@@ -7,38 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ExecutablePath.h"
 #include "platform/Keys.h"
 #include "platform/Process.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 using namespace Platform;
 using namespace PlatformTest;
 
-bool Installed(const char* program) {
-    int exitCode = -1;
-    return RunProgram({"sh", "-c", std::string("command -v ") + program + " >/dev/null"}, "",
-                      &exitCode) &&
-           exitCode == 0;
-}
-
 TEST(XvfbTest, WindowTestsPassOnARealXServer) {
-    if (GetEnvironmentVariable("VANTOR_UNDER_XVFB")) {
-        GTEST_SKIP() << "already under Xvfb";
+    if (const std::string why = VantorTest::XvfbSkipReason(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
-    if (!Installed("xvfb-run") || !Installed("xdotool")) {
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    }
-    int exitCode = -1;
-    ASSERT_TRUE(RunProgram(
-        {"xvfb-run", "-a", "env", "SDL_VIDEODRIVER=x11", "VANTOR_UNDER_XVFB=1", ExecutablePath(),
-         "--gtest_filter=WindowTest.*:WindowEventsTest.*:GdiTest.*:XvfbTest.RealKey*"},
-        "", &exitCode));
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(
+        VantorTest::RerunUnderXvfb("WindowTest.*:WindowEventsTest.*:GdiTest.*:XvfbTest.RealKey*"),
+        0);
 }
 
 TEST(XvfbTest, RealKeyPressesArriveAsKeyAndCharacterMessages) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace VantorTest {
@@ -36,6 +37,43 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+namespace {
+
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+bool Installed(const std::string& program) {
+    return Shell("command -v " + ShellQuote(program) + " >/dev/null 2>&1") == 0;
+}
+
+std::string XvfbSkipReason() {
+    if (std::getenv("VANTOR_UNDER_XVFB") != nullptr) {
+        return "already under Xvfb";
+    }
+    if (!Installed("xvfb-run") || !Installed("xdotool")) {
+        return "xvfb-run or xdotool is not installed";
+    }
+    return {};
+}
+
+int RerunUnderXvfb(const std::string& filter) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    return Shell("xvfb-run -a env SDL_VIDEODRIVER=x11 VANTOR_UNDER_XVFB=1 " + ShellQuote(self) +
+                 " " + ShellQuote("--gtest_filter=" + filter));
 }
 
 }  // namespace VantorTest

@@ -20,4 +20,17 @@ std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// The text as one word for sh, in single quotes.
+std::string ShellQuote(const std::string& text);
+
+// Whether a program is found on the PATH.
+bool Installed(const std::string& program);
+
+// Window tests that need a real X server run this test program again under Xvfb. The reason
+// not to (already under Xvfb, or xvfb-run or xdotool missing), empty when it may go ahead.
+std::string XvfbSkipReason();
+// Runs this test program under xvfb-run on SDL's X11 driver with the tests matching the
+// GoogleTest filter; its exit code, -1 when it could not run.
+int RerunUnderXvfb(const std::string& filter);
+
 }  // namespace VantorTest

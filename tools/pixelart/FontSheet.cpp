@@ -8,6 +8,16 @@ bool Fail(std::string& error, const SourceLine& line, const std::string& what) {
     return false;
 }
 
+bool ToInt(const std::string& text, int& value, int base = 10) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used, base);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
 bool IsGlyphRow(const SourceLine& line) {
     return line.words.size() == 1 && line.words[0].find_first_not_of("X.") == std::string::npos;
 }
@@ -19,8 +29,9 @@ int GlyphCode(const std::string& word) {
     if (word.size() == 1) {
         return static_cast<unsigned char>(word[0]);
     }
-    if (word.rfind("0x", 0) == 0 && word.size() > 2) {
-        return static_cast<int>(std::stoul(word.substr(2), nullptr, 16));
+    int code = -1;
+    if (word.rfind("0x", 0) == 0 && ToInt(word.substr(2), code, 16)) {
+        return code;
     }
     return -1;
 }
@@ -35,10 +46,14 @@ bool BuildFontSheet(const std::vector<SourceLine>& lines, Picture& sheet, std::s
         const SourceLine& line = lines[i];
         const std::vector<std::string>& w = line.words;
         if (w[0] == "cell" && w.size() == 3) {
-            cellWidth = std::stoi(w[1]);
-            cellHeight = std::stoi(w[2]);
+            if (started || !ToInt(w[1], cellWidth) || !ToInt(w[2], cellHeight) || cellWidth <= 0 ||
+                cellHeight <= 0) {
+                return Fail(error, line, "bad cell size");
+            }
         } else if (w[0] == "scale" && w.size() == 2) {
-            scale = std::stoi(w[1]);
+            if (!ToInt(w[1], scale) || scale <= 0) {
+                return Fail(error, line, "bad scale");
+            }
         } else if ((w[0] == "key" || w[0] == "ink" || w[0] == "shade") && w.size() == 2) {
             std::uint32_t& target = w[0] == "key" ? key : w[0] == "ink" ? ink : shade;
             if (!ParseColour(w[1], target)) {

@@ -76,8 +76,10 @@ bool BuildSpriteSheet(const std::vector<SourceLine>& lines, Picture& sheet,
                 sprite =
                     Picture(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), key);
                 for (int y = 0; y < sprite.height; ++y) {
+                    const SourceLine& row =
+                        lines[i - rows.size() + 1 + static_cast<std::size_t>(y)];
                     if (static_cast<int>(rows[y].size()) != sprite.width) {
-                        return Fail(error, lines[i - rows.size() + 1 + y],
+                        return Fail(error, row,
                                     "row of " + placement.name + " is " +
                                         std::to_string(rows[y].size()) + " wide, not " +
                                         std::to_string(sprite.width));
@@ -85,7 +87,7 @@ bool BuildSpriteSheet(const std::vector<SourceLine>& lines, Picture& sheet,
                     for (int x = 0; x < sprite.width; ++x) {
                         auto colour = palette.find(rows[y][x]);
                         if (colour == palette.end()) {
-                            return Fail(error, line,
+                            return Fail(error, row,
                                         std::string("unknown colour '") + rows[y][x] + "'");
                         }
                         sprite.At(x, y) = colour->second;

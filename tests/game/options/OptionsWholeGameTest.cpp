@@ -21,13 +21,8 @@ namespace {
 const std::string kBin = SKYREND_BIN_DIR;
 const std::string kFixtures = OPTIONS_FIXTURES;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using VantorTest::Installed;
+using VantorTest::ShellQuote;
 
 struct RunResult {
     int exitCode = -1;
@@ -38,13 +33,13 @@ struct RunResult {
 // Skyrend headless with the player settings in `config`.
 RunResult RunGame(const std::string& config, const std::vector<std::string>& arguments) {
     const std::string folder = VantorTest::MakeScratchDir("options-run");
-    std::string command = "env XDG_CONFIG_HOME=" + Quote(config) +
+    std::string command = "env XDG_CONFIG_HOME=" + ShellQuote(config) +
                           " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          Quote(kBin + "/Skyrend");
+                          ShellQuote(kBin + "/Skyrend");
     for (const std::string& argument : arguments) {
-        command += " " + Quote(argument);
+        command += " " + ShellQuote(argument);
     }
-    command += " >" + Quote(folder + "out") + " 2>" + Quote(folder + "err");
+    command += " >" + ShellQuote(folder + "out") + " 2>" + ShellQuote(folder + "err");
     RunResult run;
     EXPECT_TRUE(Platform::RunProgram({"sh", "-c", command}, "", &run.exitCode)) << command;
     run.out = VantorTest::ReadFileBytes(folder + "out");
@@ -85,7 +80,7 @@ std::string SettingsFileText(const std::string& config) {
     int exitCode = -1;
     const std::string list = VantorTest::MakeScratchDir("options-list") + "files";
     Platform::RunProgram(
-        {"sh", "-c", "find " + Quote(config) + " -type f -exec cat {} + >" + Quote(list)}, "",
+        {"sh", "-c", "find " + ShellQuote(config) + " -type f -exec cat {} + >" + ShellQuote(list)}, "",
         &exitCode);
     return VantorTest::ReadFileBytes(list);
 }
@@ -172,7 +167,7 @@ TEST(OptionsWholeGame, ADamagedSettingsFileGivesTheDefaultsAndIsKept) {
     const std::string list = VantorTest::MakeScratchDir("options-where") + "path";
     Platform::RunProgram(
         {"sh", "-c",
-         "find " + Quote(config) + " -type f | head -n 1 | tr -d '\\n' >" + Quote(list)},
+         "find " + ShellQuote(config) + " -type f | head -n 1 | tr -d '\\n' >" + ShellQuote(list)},
         "", &exitCode);
     path = VantorTest::ReadFileBytes(list);
     ASSERT_FALSE(path.empty());
@@ -187,13 +182,6 @@ TEST(OptionsWholeGame, ADamagedSettingsFileGivesTheDefaultsAndIsKept) {
     EXPECT_EQ(VantorTest::ReadFileBytes(path), damaged) << "not overwritten without a change";
 }
 
-bool Installed(const char* program) {
-    int exitCode = -1;
-    return Platform::RunProgram({"sh", "-c", std::string("command -v ") + program + " >/dev/null"},
-                                "", &exitCode) &&
-           exitCode == 0;
-}
-
 // The real window: O opens the options, the sound volume's knob is dragged from 100 to about
 // half, a click on the check box goes full screen, Escape goes back, fire starts a game and
 // Escape quits. The settings file holds what was set.
@@ -203,10 +191,10 @@ TEST(OptionsWholeGameXvfb, DragTheVolumeGoFullScreenBackAndPlay) {
     }
     const std::string folder = VantorTest::MakeScratchDir("options-xvfb");
     const std::string script =
-        "cd " + Quote(folder) +
+        "cd " + ShellQuote(folder) +
         " || exit 1; export XDG_CONFIG_HOME=\"$PWD/config\" SDL_VIDEODRIVER=x11 "
         "SDL_AUDIODRIVER=dummy; timeout 60 " +
-        Quote(kBin + "/Skyrend") +
+        ShellQuote(kBin + "/Skyrend") +
         " --renderer basic --report >out 2>err & game=$!; "
         "id=$(xdotool search --sync --onlyvisible --name '^Skyrend$' | head -n 1); "
         "xdotool windowfocus --sync \"$id\" >/dev/null 2>&1; sleep 1; "

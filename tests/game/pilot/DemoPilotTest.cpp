@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "plugins/ctldemo/DemoPilot.h"
+#include "game/pilot/DemoPilot.h"
 
 namespace {
 

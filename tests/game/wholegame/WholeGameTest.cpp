@@ -5,9 +5,11 @@
 // with xdotool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -30,13 +32,7 @@ struct RunResult {
     std::string err;
 };
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using VantorTest::ShellQuote;
 
 struct RunSetup {
     std::string bin = kBin;  // the game's folder
@@ -49,13 +45,13 @@ struct RunSetup {
 RunResult RunGame(const std::vector<std::string>& arguments, const RunSetup& setup = {}) {
     const std::string folder = VantorTest::MakeScratchDir("run");
     const std::string configHome = setup.configHome.empty() ? folder + "config" : setup.configHome;
-    std::string command = "env XDG_CONFIG_HOME=" + Quote(configHome) +
+    std::string command = "env XDG_CONFIG_HOME=" + ShellQuote(configHome) +
                           " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" + setup.audio + " " +
-                          Quote(setup.bin + "/Skyrend");
+                          ShellQuote(setup.bin + "/Skyrend");
     for (const std::string& argument : arguments) {
-        command += " " + Quote(argument);
+        command += " " + ShellQuote(argument);
     }
-    command += " >" + Quote(folder + "out") + " 2>" + Quote(folder + "err");
+    command += " >" + ShellQuote(folder + "out") + " 2>" + ShellQuote(folder + "err");
     RunResult result;
     EXPECT_TRUE(Platform::RunProgram({"sh", "-c", command}, "", &result.exitCode)) << command;
     result.out = VantorTest::ReadFileBytes(folder + "out");
@@ -140,29 +136,157 @@ int CountColour(const Tamb::Graphic::ImageData& image, int top, int height, std:
     return count;
 }
 
-// The frames of the recorded game at which something can be seen.
+// A sprite of the game's sheet as built: its pixels, 0 where the colour key leaves it open.
+struct Sprite {
+    int width = 0;
+    int height = 0;
+    int opaque = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The image sections of the sheet "Sprites", by name, read from the asset project and the sheet
+// the build put beside the game.
+std::map<std::string, Sprite> LoadSprites() {
+    std::map<std::string, Sprite> sprites;
+    const std::string project = VantorTest::ReadFileBytes(kBin + "/Skyrend.assetproject");
+    const std::string bytes = VantorTest::ReadFileBytes(kBin + "/gfx/sprites.tga");
+    const auto sheet = Tamb::Graphic::CFormatTGA::Decode(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!sheet) {
+        return sprites;
+    }
+    const std::regex section(
+        "<Section Name='([^']+)' Image='Sprites' X='([0-9]+)' Y='([0-9]+)' W='([0-9]+)' "
+        "H='([0-9]+)'/>");
+    for (auto it = std::sregex_iterator(project.begin(), project.end(), section);
+         it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        Sprite sprite;
+        const int x0 = std::stoi(m[2]), y0 = std::stoi(m[3]);
+        sprite.width = std::stoi(m[4]);
+        sprite.height = std::stoi(m[5]);
+        for (int y = 0; y < sprite.height; ++y) {
+            for (int x = 0; x < sprite.width; ++x) {
+                const std::uint32_t pixel = sheet->GetPixel(x0 + x, y0 + y) & 0xFFFFFF;
+                sprite.pixels.push_back(pixel == 0xFF00FF ? 0 : pixel);
+                sprite.opaque += pixel == 0xFF00FF ? 0 : 1;
+            }
+        }
+        sprites[m[1]] = sprite;
+    }
+    return sprites;
+}
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A screenshot's pixels as 0xRRGGBB, for the many look-ups of the sprite search.
+struct Screen {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    explicit Screen(const Tamb::Graphic::ImageData& shot)
+        : width(shot.Width()), height(shot.Height()) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(shot.GetPixel(x, y) & 0xFFFFFF);
+            }
+        }
+    }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Whether the sprite shows with its top-left corner at (left, top): at least three quarters of
+// its opaque pixels that are on the screen (and a quarter of them at least) have its colours,
+// so text drawn over a sprite or a sprite half off the top still counts.
+bool Shows(const Screen& screen, const Sprite& sprite, int left, int top) {
+    int visible = 0, wrong = 0;
+    for (int y = 0; y < sprite.height; ++y) {
+        for (int x = 0; x < sprite.width; ++x) {
+            const std::uint32_t want =
+                sprite.pixels[static_cast<std::size_t>(y * sprite.width + x)];
+            if (want == 0) {
+                continue;
+            }
+            if (screen.Inside(left + x, top + y)) {
+                ++visible;
+                wrong += Near(screen.At(left + x, top + y), want, 12) ? 0 : 1;
+                if (wrong * 4 > sprite.opaque) {
+                    return false;
+                }
+            }
+        }
+    }
+    return visible * 4 >= sprite.opaque && wrong * 4 <= visible;
+}
+
+// How often the sprites whose names start with the prefix show anywhere on the screen.
+int CountSprites(const Screen& screen, const std::map<std::string, Sprite>& sprites,
+                 const std::string& prefix) {
+    int count = 0;
+    for (const auto& [name, sprite] : sprites) {
+        if (name.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        for (int top = 1 - sprite.height; top < screen.height; ++top) {
+            for (int left = 1 - sprite.width; left < screen.width; ++left) {
+                count += Shows(screen, sprite, left, top) ? 1 : 0;
+            }
+        }
+    }
+    return count;
+}
+
+// The share of the points along the line from one end to the other that are white (within a
+// pixel, as lines step differently in each renderer).
+double WhiteAlong(const Screen& screen, int x0, int y0, int x1, int y1) {
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    int white = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const int x = x0 + (x1 - x0) * i / steps, y = y0 + (y1 - y0) * i / steps;
+        bool hit = false;
+        for (int dy = -1; dy <= 1 && !hit; ++dy) {
+            for (int dx = -1; dx <= 1 && !hit; ++dx) {
+                hit =
+                    screen.Inside(x + dx, y + dy) && Near(screen.At(x + dx, y + dy), 0xFFFFFF, 16);
+            }
+        }
+        white += hit ? 1 : 0;
+    }
+    return static_cast<double>(white) / (steps + 1);
+}
+
+// The frames of the recorded game at which something can be seen (the report of the seeded
+// run gives the scores and the game over).
 constexpr int kTitleShot = 10;
-constexpr int kPlayShot = 100;
+constexpr int kBeamShot = 90;       // fire held at the top right: a kill, score 20
+constexpr int kPlayShot = 100;      // the ship at its start, fire released
+constexpr int kSweepShot = 180;     // the ship sweeps the top row among falling flies
+constexpr int kShipLostShot = 212;  // a fly reaches the ship: game over
 constexpr int kGameOverShot = 240;
 constexpr int kBackShot = 330;
 constexpr int kFrames = 340;
+const int kShots[] = {kTitleShot,    kBeamShot,     kPlayShot, kSweepShot,
+                      kShipLostShot, kGameOverShot, kBackShot};
 
 std::vector<std::string> ReplayArguments(const std::string& renderer, const std::string& prefix) {
-    return {"--seed",
-            "20261216",
-            "--fixed-clock",
-            "--replay",
-            kTape,
-            "--frames",
-            std::to_string(kFrames),
-            "--renderer",
-            renderer,
-            "--report",
-            "--shot-prefix",
-            prefix,
-            "--shot-at",
-            std::to_string(kTitleShot) + "," + std::to_string(kPlayShot) + "," +
-                std::to_string(kGameOverShot) + "," + std::to_string(kBackShot)};
+    std::string shots;
+    for (int frame : kShots) {
+        shots += (shots.empty() ? "" : ",") + std::to_string(frame);
+    }
+    return {"--seed",    "20261216", "--fixed-clock",         "--replay",
+            kTape,       "--frames", std::to_string(kFrames), "--renderer",
+            renderer,    "--report", "--shot-prefix",         prefix,
+            "--shot-at", shots};
 }
 
 TEST(WholeGame, ReplayGoesFromTheTitleThroughAGameAndBack) {
@@ -177,11 +301,15 @@ TEST(WholeGame, ReplayGoesFromTheTitleThroughAGameAndBack) {
                                             "frame [0-9]+: title\nframe 340: quit\n$")))
         << lines;
 
-    const auto title = LoadShot("wholegame-a-", kTitleShot);
-    const auto play = LoadShot("wholegame-a-", kPlayShot);
-    const auto over = LoadShot("wholegame-a-", kGameOverShot);
-    const auto back = LoadShot("wholegame-a-", kBackShot);
-    ASSERT_TRUE(title && play && over && back) << run.out << run.err;
+    std::map<int, std::unique_ptr<Tamb::Graphic::ImageData>> shots;
+    for (int frame : kShots) {
+        shots[frame] = LoadShot("wholegame-a-", frame);
+        ASSERT_TRUE(shots[frame]) << "frame " << frame << "\n" << run.out << run.err;
+    }
+    const auto& title = shots[kTitleShot];
+    const auto& play = shots[kPlayShot];
+    const auto& over = shots[kGameOverShot];
+    const auto& back = shots[kBackShot];
     EXPECT_EQ(title->Width(), 640);
     EXPECT_EQ(title->Height(), 480);
 
@@ -198,6 +326,33 @@ TEST(WholeGame, ReplayGoesFromTheTitleThroughAGameAndBack) {
     // Back on the title.
     EXPECT_GT(CountColour(*back, 130, 16, 0xFFFF00), 50);
     EXPECT_EQ(CountColour(*back, 0, 20, 0x00FF00), 0);
+
+    // In play, at the frames the report gives: the ship, the beam, the enemies.
+    EXPECT_NE(lines.find("frame 90: score 20\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("frame 212: game over, score 40\n"), std::string::npos) << lines;
+    const auto sprites = LoadSprites();
+    ASSERT_TRUE(sprites.count("Player.Ship") == 1 && sprites.count("Enemy.Fly") == 1)
+        << "the sprite sheet or the asset project cannot be read";
+    const Sprite& ship = sprites.at("Player.Ship");
+    for (int frame : {kBeamShot, kPlayShot, kSweepShot}) {
+        EXPECT_EQ(CountColour(*shots[frame], 0, 480, 0xFF00FF), 0)
+            << "frame " << frame << ": the colour key shows";
+    }
+    // Fire held with the mouse at (608, 16): the beam runs from the ship's nose to that cell.
+    const Screen beam(*shots[kBeamShot]);
+    EXPECT_TRUE(Shows(beam, ship, 312, 456));
+    EXPECT_GT(WhiteAlong(beam, 320, 456, 608, 16), 0.95);
+    // Fire released: the ship alone at its start.
+    const Screen still(*play);
+    EXPECT_TRUE(Shows(still, ship, 312, 456));
+    EXPECT_LT(WhiteAlong(still, 320, 456, 608, 16), 0.05);
+    // Sweeping the top row (16 pixels a frame) among falling flies.
+    const Screen sweep(*shots[kSweepShot]);
+    EXPECT_TRUE(Shows(sweep, ship, 392, 8));
+    EXPECT_GE(CountSprites(sweep, sprites, "Enemy."), 3);
+    // A fly has reached the ship (at the top, where its explosion rises off the screen at once).
+    const Screen lost(*shots[kShipLostShot]);
+    EXPECT_FALSE(Shows(lost, ship, 344, 8));
 }
 
 // The recorded game ends at frame 212 with 40 points; fire would return to the title from
@@ -246,7 +401,7 @@ TEST(WholeGame, SameSeedAndInputGiveTheSameRun) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(GameLines(first.out), GameLines(second.out));
-    for (int frame : {kTitleShot, kPlayShot, kGameOverShot, kBackShot}) {
+    for (int frame : kShots) {
         const auto a = LoadShot("wholegame-b1-", frame);
         const auto b = LoadShot("wholegame-b2-", frame);
         ASSERT_TRUE(a && b) << frame;
@@ -264,9 +419,14 @@ TEST(WholeGame, BothRenderersDrawTheSameGame) {
     const RunResult accelerated = RunGame(ReplayArguments("accelerated", "wholegame-c2-"));
     ASSERT_EQ(basic.exitCode, 0) << basic.err;
     ASSERT_EQ(accelerated.exitCode, 0) << accelerated.err;
+    // The renderer tests start the accelerated renderer on the same headless driver, so a
+    // fallback here is a fault, not a machine without a GPU.
+    ASSERT_NE(accelerated.out.find("renderer: accelerated (accelerated)"), std::string::npos)
+        << "the accelerated renderer did not start\n"
+        << accelerated.out << accelerated.err;
+    ASSERT_NE(basic.out.find("renderer: basic (software)"), std::string::npos) << basic.out;
     EXPECT_EQ(GameLines(basic.out), GameLines(accelerated.out));
-    const bool fellBack = accelerated.out.find("renderer: accelerated") == std::string::npos;
-    for (int frame : {kTitleShot, kPlayShot, kGameOverShot, kBackShot}) {
+    for (int frame : kShots) {
         const auto a = LoadShot("wholegame-c1-", frame);
         const auto b = LoadShot("wholegame-c2-", frame);
         ASSERT_TRUE(a && b) << frame;
@@ -279,26 +439,57 @@ TEST(WholeGame, BothRenderersDrawTheSameGame) {
                 differing += Near(a->GetPixel(x, y), b->GetPixel(x, y), 8) ? 0 : 1;
             }
         }
-        EXPECT_EQ(differing, 0) << "frame " << frame << " differs in " << differing << " pixels"
-                                << (fellBack ? " (accelerated fell back)" : "");
-    }
-    if (fellBack) {
-        GTEST_SKIP() << "the accelerated renderer could not start here; compared the basic "
-                        "renderer with itself\n"
-                     << accelerated.out;
+        EXPECT_EQ(differing, 0) << "frame " << frame << " differs in " << differing << " pixels";
     }
 }
 
+// The pilot of this seeded run plays 1500 frames without losing its ship and scores about 1900
+// (checked with a wide margin, so that a change of its tactics does not break the test but a
+// pilot that dies or stops hitting does). Its first kill, low on the screen, shows the
+// explosion next to the beam.
 TEST(WholeGame, DemoPilotPlaysByItself) {
-    const RunResult run = RunGame({"--demo", "--seed", "7", "--fixed-clock", "--frames", "600",
-                                   "--report", "--renderer", "basic"});
+    constexpr int kFirstKill = 114;
+    const std::vector<std::string> arguments = {"--demo",        "--seed",     "7",
+                                                "--fixed-clock", "--frames",   "1500",
+                                                "--report",      "--renderer", "basic"};
+    std::vector<std::string> withShot = arguments;
+    withShot.insert(withShot.end(),
+                    {"--shot-prefix", "wholegame-d-", "--shot-at", std::to_string(kFirstKill)});
+    const RunResult run = RunGame(withShot);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string lines = GameLines(run.out);
     EXPECT_NE(lines.find(": game started"), std::string::npos) << lines;
-    EXPECT_TRUE(std::regex_search(lines, std::regex(": score [0-9]{2,}"))) << lines;
-    EXPECT_EQ(lines, GameLines(RunGame({"--demo", "--seed", "7", "--fixed-clock", "--frames", "600",
-                                        "--report", "--renderer", "basic"})
-                                   .out));
+    EXPECT_EQ(lines.find("game over"), std::string::npos) << lines;
+    int score = 0;
+    const std::regex scoreLine(": score ([0-9]+)\n");
+    for (auto it = std::sregex_iterator(lines.begin(), lines.end(), scoreLine);
+         it != std::sregex_iterator(); ++it) {
+        score = std::stoi((*it)[1]);
+    }
+    EXPECT_GE(score, 1000) << lines;
+    EXPECT_EQ(lines, GameLines(RunGame(arguments).out));
+
+    EXPECT_NE(lines.find("frame " + std::to_string(kFirstKill) + ": score 10\n"), std::string::npos)
+        << lines;
+    const auto shot = LoadShot("wholegame-d-", kFirstKill);
+    ASSERT_TRUE(shot) << run.err;
+    const Screen screen(*shot);
+    EXPECT_EQ(CountColour(*shot, 0, 480, 0xFF00FF), 0) << "the colour key shows";
+    const auto sprites = LoadSprites();
+    ASSERT_EQ(sprites.count("Player.Ship"), 1u);
+    EXPECT_TRUE(Shows(screen, sprites.at("Player.Ship"), 312, 456));
+    EXPECT_GE(CountSprites(screen, sprites, "Explosion."), 1);
+    EXPECT_GE(CountSprites(screen, sprites, "Enemy."), 2);
+    // The beam leaves the ship's nose upwards: white in every row above it for a while.
+    int rowsWithBeam = 0;
+    for (int y = 300; y < 450; ++y) {
+        bool white = false;
+        for (int x = 0; x < screen.width && !white; ++x) {
+            white = Near(screen.At(x, y), 0xFFFFFF, 16);
+        }
+        rowsWithBeam += white ? 1 : 0;
+    }
+    EXPECT_EQ(rowsWithBeam, 150);
 }
 
 TEST(WholeGame, RecordingThenReplayingGivesTheSameGame) {
@@ -461,23 +652,16 @@ TEST(WholeGame, DebugOutputReachesStderrAndTheSoundLibraryKeepsQuiet) {
     EXPECT_EQ(noCard.err.find("ALSA lib"), std::string::npos) << noCard.err;
 }
 
-bool Installed(const char* program) {
-    int exitCode = -1;
-    return Platform::RunProgram({"sh", "-c", std::string("command -v ") + program + " >/dev/null"},
-                                "", &exitCode) &&
-           exitCode == 0;
-}
-
 // The real window on an X server: fire (Space) on the title starts a game, Escape quits with
 // exit code 0.
 TEST(WholeGameXvfb, FireStartsAGameAndEscapeQuits) {
-    if (!Installed("xvfb-run") || !Installed("xdotool")) {
+    if (!VantorTest::Installed("xvfb-run") || !VantorTest::Installed("xdotool")) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     }
     const std::string folder = VantorTest::MakeScratchDir("xvfb");
-    const std::string script = "cd " + Quote(folder) +
+    const std::string script = "cd " + ShellQuote(folder) +
                                " || exit 1; SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 " +
-                               Quote(kBin + "/Skyrend") +
+                               ShellQuote(kBin + "/Skyrend") +
                                " --report >out 2>err & game=$!; "
                                "xdotool search --sync --onlyvisible --name '^Skyrend$' windowfocus "
                                "--sync >/dev/null 2>&1; "
@@ -553,22 +737,22 @@ void ExpectPictureAt(const Tamb::Graphic::ImageData& capture, double scale, int 
 // whole screen), the mouse maps back into 640 x 480, and the next start comes back in full
 // screen with the window size kept for the way back.
 TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
-    if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import")) {
+    if (!VantorTest::Installed("xvfb-run") || !VantorTest::Installed("xdotool") || !VantorTest::Installed("import")) {
         GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick is not installed";
     }
     // Both renderers present alike (one presenter); the accelerated one is run without a
     // window manager, where the picture went wrong before.
     std::vector<std::pair<std::string, std::string>> runs = {{"none", "basic"},
                                                              {"none", "accelerated"}};
-    if (Installed("openbox")) {
+    if (VantorTest::Installed("openbox")) {
         runs.emplace_back("openbox", "basic");
     }
     for (const auto& [manager, renderer] : runs) {
         const std::string what = renderer + " renderer, window manager " + manager;
         const std::string folder = VantorTest::MakeScratchDir("window");
-        const std::string script = "cd " + Quote(folder) + " && " +
-                                   Quote(std::string(SKYREND_FIXTURES) + "/window-run.sh") + " " +
-                                   Quote(kBin + "/Skyrend") + " " + renderer + " " + manager;
+        const std::string script = "cd " + ShellQuote(folder) + " && " +
+                                   ShellQuote(std::string(SKYREND_FIXTURES) + "/window-run.sh") + " " +
+                                   ShellQuote(kBin + "/Skyrend") + " " + renderer + " " + manager;
         int exitCode = -1;
         ASSERT_TRUE(Platform::RunProgram(
             {"timeout", "150", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},

@@ -15,16 +15,16 @@
 #include "graphics/fonts/FontPacker.h"
 #include "graphics/formats/ImageFormatManager.h"
 #include "platform/DebugViewer.h"
-#include "tests/graphics/fonts/RecordingRenderer.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using FontTest::RecordingRenderer;
 using Tamb::Graphic::ImageData;
 using Tamb::Graphic::ImageFormat;
 using Vantor::FontPacker;
 using Vantor::X2dFont;
+using VantorTest::RecordingRenderer;
 
 constexpr std::uint32_t kKey = 0x00FF00FF;
 
@@ -212,7 +212,7 @@ TEST_F(SquareFontTest, DrawsThroughTheRenderer) {
     font.DrawText(10, 20, std::string("A\x01I", 3), 0xFFFFFFFF);
     EXPECT_EQ(NextMessage(*viewer), "DrawLetter Unused Letter 0x1");
     ASSERT_EQ(renderer.calls.size(), 2u);
-    EXPECT_EQ(renderer.calls[0].slot, 60);
+    EXPECT_EQ(renderer.calls[0].what, "keyed");
     EXPECT_EQ(renderer.calls[0].x, 10);
     EXPECT_EQ(renderer.calls[0].y, 20);
     EXPECT_EQ(renderer.calls[0].key, kKey);
@@ -224,7 +224,7 @@ TEST_F(SquareFontTest, DrawsThroughTheRenderer) {
     renderer.calls.clear();
     EXPECT_EQ(font.DrawLetter(0, 0, 'A', 0x80FF0000), font.Letter('A')->section.width);
     ASSERT_EQ(renderer.calls.size(), 1u);
-    EXPECT_EQ(renderer.calls[0].slot, 61);
+    EXPECT_EQ(renderer.calls[0].what, "tinted");
     EXPECT_EQ(renderer.calls[0].tint, 0x80FF0000u);
 }
 

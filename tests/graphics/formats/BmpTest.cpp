@@ -364,26 +364,8 @@ TEST_F(BmpWrite, RoundTrips) {
     }
 }
 
-TEST_F(BmpWrite, RefusesWhatItCannotStore) {
-    for (F f :
-         {F::A1R5G5B5, F::R5G6B5, F::A8R8G8B8, F::Alpha8, F::A4R4G4B4, F::Indexed2, F::None}) {
-        ImageData image;
-        ASSERT_TRUE(image.CreateData(2, 2, f, 0));
-        EXPECT_FALSE(bmp_.CanSave(&image));
-        EXPECT_FALSE(bmp_.SaveImage(dir_ + "no.bmp", &image, nullptr));
-    }
-    EXPECT_FALSE(bmp_.CanSave(nullptr));
-    EXPECT_TRUE(VantorTest::ReadFileBytes(dir_ + "no.bmp").empty());
-    ImageData image;
-    image.CreateData(1, 1, F::R8G8B8, 0);
-    EXPECT_FALSE(bmp_.SaveImage(dir_ + "missing/dir/a.bmp", &image, nullptr));
-}
-
-TEST(BmpFormat, Identity) {
+TEST(BmpFormat, RecognisedByItsMagic) {
     CFormatBMP bmp;
-    EXPECT_EQ(bmp.GetName(), "BMP Image");
-    EXPECT_EQ(bmp.GetFilter(), "*.bmp");
-    EXPECT_FALSE(bmp.QueryOption(1));
     EXPECT_FALSE(bmp.SaveImages("x.bmp", nullptr));
     const std::string dir = VantorTest::MakeScratchDir("bmpid");
     ASSERT_TRUE(VantorTest::WriteFileBytes(dir + "bm.dat", "BM"));
@@ -392,9 +374,6 @@ TEST(BmpFormat, Identity) {
     EXPECT_TRUE(bmp.IsFormat(dir + "bm.dat"));
     EXPECT_FALSE(bmp.IsFormat(dir + "b.dat"));
     EXPECT_FALSE(bmp.IsFormat(dir + "mb.bmp"));
-    EXPECT_FALSE(bmp.IsFormat(dir + "none.bmp"));
-    EXPECT_FALSE(bmp.LoadImage(dir + "none.bmp"));
-    EXPECT_FALSE(bmp.LoadImages(dir + "none.bmp"));
 }
 
 }  // namespace

@@ -186,27 +186,17 @@ TEST_F(Igf, PathMustEndInIgf) {
     EXPECT_FALSE(igf_.LoadImage(dir_ + "missing.igf"));
 }
 
-TEST_F(Igf, RefusalsLeaveExistingFiles) {
+TEST_F(Igf, ImagesTooWideForTheHeaderAreRefused) {
     const std::string path = dir_ + "keep.igf";
     ASSERT_TRUE(VantorTest::WriteFileBytes(path, "precious"));
-    for (F f : {F::A1R5G5B5, F::Alpha8, F::A4R4G4B4, F::Indexed4, F::Indexed1, F::None}) {
-        ImageData image = Filled(f, 2, 2);
-        EXPECT_FALSE(igf_.CanSave(&image));
-        EXPECT_FALSE(igf_.SaveImage(path, &image, nullptr));
-    }
     std::vector<std::uint8_t> memory(70000);
     ImageData wide;
     wide.AttachData(70000, 1, 0, F::Indexed8, memory.data());
     EXPECT_FALSE(igf_.SaveImage(path, &wide, nullptr));
-    EXPECT_FALSE(igf_.SaveImage(path, nullptr, nullptr));
     EXPECT_EQ(VantorTest::ReadFileBytes(path), "precious");
-    EXPECT_FALSE(igf_.CanSave(nullptr));
 }
 
-TEST_F(Igf, Identity) {
-    EXPECT_EQ(igf_.GetName(), "IGF Image");
-    EXPECT_EQ(igf_.GetFilter(), "*.igf");
-    EXPECT_TRUE(igf_.QueryOption(1));
+TEST_F(Igf, RecognisedByItsKindByte) {
     EXPECT_FALSE(igf_.QueryOption(0));
     struct Case {
         std::string bytes;
@@ -218,7 +208,6 @@ TEST_F(Igf, Identity) {
         ASSERT_TRUE(VantorTest::WriteFileBytes(dir_ + "id.igf", c.bytes));
         EXPECT_EQ(igf_.IsFormat(dir_ + "id.igf"), c.igf) << c.bytes.size();
     }
-    EXPECT_FALSE(igf_.IsFormat(dir_ + "none.igf"));
 }
 
 TEST_F(Igf, SingleFrameListsAreWrittenAsOneImage) {

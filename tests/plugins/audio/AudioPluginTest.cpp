@@ -108,11 +108,11 @@ TEST_F(SoundPlugin, VolumesAreClampedAndKept) {
         int set, expected;
     };
     for (const Case& c : {Case{30, 30}, Case{0, 0}, Case{150, 100}, Case{-5, 0}, Case{100, 100}}) {
-        EXPECT_TRUE(sound_->SetVolume(c.set, 1));
-        EXPECT_EQ(sound_->GetVolume(1), c.expected) << c.set;
+        EXPECT_TRUE(sound_->SetVolume(c.set, Vantor::ISound::kEffectsVolume));
+        EXPECT_EQ(sound_->GetVolume(Vantor::ISound::kEffectsVolume), c.expected) << c.set;
     }
     EXPECT_TRUE(sound_->SetMasterVolume(40));
-    EXPECT_EQ(sound_->GetVolume(2), 40);
+    EXPECT_EQ(sound_->GetVolume(Vantor::ISound::kMasterVolume), 40);
 }
 
 TEST_F(SoundPlugin, InstanceLimitAndBadHandles) {

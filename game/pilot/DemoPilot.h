@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/PlayField.h"
 #include "game/ScriptedInput.h"
 #include "game/WorldView.h"
 
@@ -17,10 +18,6 @@ class DemoPilot {
 public:
     // Frames between two presses of fire on the title and after a game over.
     static constexpr int kPressInterval = 20;
-    // Ship positions the pilot keeps to (the ship's own limits).
-    static constexpr int kLeftmost = 8;
-    static constexpr int kRightmost = 616;
-    static constexpr int kHome = 312;
 
     // The input for the next frame; `world` is none when the game publishes no world.
     InputFrame Decide(const IWorldView* world);

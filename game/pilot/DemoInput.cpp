@@ -3,8 +3,8 @@
 // and the mouse. Without a world view it presses nothing.
 #include "core/Service.h"
 #include "game/ScriptedInput.h"
+#include "game/pilot/DemoPilot.h"
 #include "plugins/contracts/PluginAbi.h"
-#include "plugins/ctldemo/DemoPilot.h"
 
 namespace {
 

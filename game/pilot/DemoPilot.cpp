@@ -1,4 +1,4 @@
-#include "plugins/ctldemo/DemoPilot.h"
+#include "game/pilot/DemoPilot.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,14 @@
 #include <vector>
 
 namespace Skyrend::Demo {
+using namespace PlayField;
+
 namespace {
 
 constexpr int kCell = 16;
-constexpr int kStepPerFrame = 16;  // the ship moves 8 pixels per update, two updates a step
-constexpr int kLookAhead = 96;     // how far above the ship an enemy counts as a threat
-constexpr int kReach = 200;        // enemies above this line are left alone
+constexpr int kStepPerFrame = kShipSpeed * kUpdatesPerStep;
+constexpr int kLookAhead = 96;  // how far above the ship an enemy counts as a threat
+constexpr int kReach = 200;     // enemies above this line are left alone
 
 // How close the nearest threat to a ship at column x comes (larger is safer).
 int Safety(const std::vector<WorldCell>& cells, int x, int y) {
@@ -90,7 +92,7 @@ InputFrame DemoPilot::Play(const IWorldView& world, const InputFrame& previous) 
 
     // Move to the safest of staying, left and right, judged one frame ahead and then further
     // along the same way; among equals stay, or drift home when nothing threatens.
-    const auto clamp = [](int x) { return std::clamp(x, kLeftmost, kRightmost); };
+    const auto clamp = [](int x) { return std::clamp(x, kShipLeft, kShipRight); };
     const auto outlook = [&](int direction) {
         std::array<int, 3> safety{};
         for (int k = 0; k < 3; ++k) {
@@ -99,7 +101,7 @@ InputFrame DemoPilot::Play(const IWorldView& world, const InputFrame& previous) 
         }
         return safety;
     };
-    const int home = shipX < kHome ? 1 : -1;
+    const int home = shipX < kShipStartX ? 1 : -1;
     struct Choice {
         int direction;
         std::array<int, 3> safety;
@@ -108,18 +110,18 @@ InputFrame DemoPilot::Play(const IWorldView& world, const InputFrame& previous) 
     const Choice* best = &choices[0];
     for (const Choice& choice : choices) {
         const int x = shipX + choice.direction * kStepPerFrame;
-        if (x >= kLeftmost && x <= kRightmost && choice.safety > best->safety) {
+        if (x >= kShipLeft && x <= kShipRight && choice.safety > best->safety) {
             best = &choice;
         }
     }
-    if (best == &choices[0] && shipX != kHome && choices[0].safety[0] > kLookAhead &&
+    if (best == &choices[0] && shipX != kShipStartX && choices[0].safety[0] > kLookAhead &&
         choices[1].safety[0] > kLookAhead) {
         best = &choices[1];
     }
     if (best->direction != 0) {
         next.held.set(best->direction > 0 ? Vantor::Keys::kRight : Vantor::Keys::kLeft);
     }
-    if (shipY < 456) {
+    if (shipY < kShipBottom) {
         next.held.set(Vantor::Keys::kDown);
     }
     return next;

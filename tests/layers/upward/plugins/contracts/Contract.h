@@ -1,0 +1,4 @@
+// The contracts sit below graphics and assets.
+#pragma once
+#include "core/Service.h"
+#include "graphics/ImageData.h"
