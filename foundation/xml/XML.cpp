@@ -100,7 +100,7 @@ bool HasCommentMark(std::string_view tag) {
 }
 
 // A pair of quotation marks, then a pair of apostrophes, enclosing the whole text.
-std::string_view StripQuotes(std::string_view text) {
+inline std::string_view StripQuotes(std::string_view text) {
     if (text.size() > 1 && text.front() == '"' && text.back() == '"') {
         text = text.substr(1, text.size() - 2);
     }
@@ -467,11 +467,17 @@ bool XML::ParseTag(std::string_view tag) {
     // built.
     const bool closesOpen = closing && open_ != nullptr;
     std::unique_ptr<XMLElement> element;
+    // Attributes are written straight into the element's block, sized once for the tag: stored
+    // names and values are pieces of the tag text unless they need escaping.
+    Detail::PoolString* block = nullptr;
+    std::size_t used = 0;
+    const std::size_t bound = tag.size() + 8 * attributes.size();
     if (!closesOpen) {
         element = std::make_unique<XMLElement>(std::string(name));
         keys_.clear();
         if (!attributes.empty()) {
-            element->attributes_.reserve(tag.size() - name.size() + 8 * attributes.size());
+            block = &element->attributes_;
+            block->resize(bound);
         }
     }
     for (const AttributeSpan& span : attributes) {
@@ -493,20 +499,32 @@ bool XML::ParseTag(std::string_view tag) {
         // Repeated names are found on the tag text, so new names append without a search.
         bool repeated = false;
         for (const std::string_view seen : keys_) {
-            if (seen == key) {
+            if (seen.size() == key.size() && (key.empty() || seen[0] == key[0]) &&
+                std::memcmp(seen.data(), key.data(), key.size()) == 0) {
                 repeated = true;
                 break;
             }
         }
         keys_.push_back(key);
-        const std::string stored =
-            HasSpecialChar(value) ? EscapeEntities(UnescapeEntities(value)) : std::string();
-        const std::string_view escaped = stored.empty() ? value : std::string_view(stored);
-        if (repeated) {
-            element->SetEscapedAttribute(key, escaped);
-        } else {
-            element->AppendEscapedAttribute(key, escaped);
+        if (!repeated && !HasSpecialChar(value)) {
+            used = static_cast<std::size_t>(
+                XMLElement::PutAttribute(block->data() + used, key, value) - block->data());
+            ++element->attributeCount_;
+            continue;
         }
+        const std::string stored =
+            HasSpecialChar(value) ? EscapeEntities(UnescapeEntities(value)) : std::string(value);
+        block->resize(used);
+        if (repeated) {
+            element->SetEscapedAttribute(key, stored);
+        } else {
+            element->AppendEscapedAttribute(key, stored);
+        }
+        used = block->size();
+        block->resize(used + bound);
+    }
+    if (block != nullptr) {
+        block->resize(used);
     }
     if (quote != 0) {
         DebugPrint("Parse error - no closing '\"'");
@@ -542,7 +560,9 @@ void XML::AppendPendingToContent() {
     if (e.content_.empty()) {
         e.SetContent(pending_, true);
     } else {
-        e.SetContent(e.content_ + pending_, true);
+        Detail::PoolString joined = e.content_;
+        joined += pending_;
+        e.SetContent(joined, true);
     }
 }
 

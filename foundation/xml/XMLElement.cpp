@@ -48,7 +48,7 @@ void ReplaceEntity(std::string& text, std::string_view entity, char c) {
 
 // Appends one entity text ('&' ... ';', no other '&'): one of the five as its character, any
 // other as written. Within such a text the five replacement passes can only match the whole.
-void AppendEntity(std::string& out, std::string_view entity) {
+void AppendEntity(Detail::PoolString& out, std::string_view entity) {
     struct Known {
         std::string_view text;
         char c;
@@ -76,11 +76,6 @@ void AppendEntity(std::string& out, std::string_view entity) {
 }
 
 }  // namespace
-
-bool HasSpecialChar(std::string_view text) {
-    const char* end = text.data() + text.size();
-    return Detail::FindAny<'&', '<', '>', '\'', '"'>(text.data(), end) != end;
-}
 
 std::map<std::string, XMLElement*>& KnownTypes() {
     static std::map<std::string, XMLElement*> table;
@@ -160,8 +155,16 @@ std::string DateTimeNow() {
     return text;
 }
 
+void* XMLElement::operator new(std::size_t size) {
+    return Detail::AllocateBlock(size);
+}
+
+void XMLElement::operator delete(void* block, std::size_t size) noexcept {
+    Detail::FreeBlock(block, size);
+}
+
 XMLElement::XMLElement(std::string name, std::string content)
-    : name_(std::move(name)), content_(std::move(content)) {}
+    : name_(std::move(name)), content_(std::string_view(content)) {}
 
 XMLElement::XMLElement(const XMLElement& other)
     : name_(other.name_),
@@ -205,7 +208,7 @@ XMLElement::~XMLElement() {
     }
     // Deep trees are torn down with a work list, not recursion, so no document can exhaust the
     // stack.
-    std::vector<std::unique_ptr<XMLElement>> work = std::move(children_);
+    Children work = std::move(children_);
     while (!work.empty()) {
         std::unique_ptr<XMLElement> element = std::move(work.back());
         work.pop_back();
@@ -218,10 +221,12 @@ XMLElement::~XMLElement() {
 
 std::string XMLElement::Content(bool form) const {
     if (!form) {
-        return content_;
+        return std::string(std::string_view(content_));
     }
     if (cdata_) {
-        return "![CDATA[" + content_ + "]]";
+        std::string out = "![CDATA[";
+        out += content_;
+        return out += "]]";
     }
     return EscapeEntities(content_);
 }
@@ -232,7 +237,7 @@ void XMLElement::SetContent(std::string_view text, bool resolve) {
         content_.assign(text);
         return;
     }
-    std::string out;
+    Detail::PoolString out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
@@ -251,13 +256,13 @@ void XMLElement::SetContent(std::string_view text, bool resolve) {
             AppendEntity(out, entity);
         } else {
             // Further '&' inside an entity are ignored.
-            std::string joined;
+            std::string joined = "&";
             for (char c : entity.substr(1)) {
                 if (c != '&') {
                     joined.push_back(c);
                 }
             }
-            AppendEntity(out, "&" + joined);
+            AppendEntity(out, joined);
         }
         i = semicolon + 1;
     }
@@ -363,12 +368,9 @@ void XMLElement::SetEscapedAttribute(std::string_view name, std::string_view val
 }
 
 void XMLElement::AppendEscapedAttribute(std::string_view name, std::string_view value) {
-    const auto nameLength = static_cast<std::uint32_t>(name.size());
-    const auto valueLength = static_cast<std::uint32_t>(value.size());
-    attributes_.append(reinterpret_cast<const char*>(&nameLength), 4)
-        .append(name)
-        .append(reinterpret_cast<const char*>(&valueLength), 4)
-        .append(value);
+    const std::size_t at = attributes_.size();
+    attributes_.resize(at + 8 + name.size() + value.size());
+    PutAttribute(attributes_.data() + at, name, value);
     ++attributeCount_;
 }
 
@@ -418,7 +420,7 @@ void XMLElement::MoveChildrenTo(XMLElement& target) {
     if (&target == this) {
         return;
     }
-    std::vector<std::unique_ptr<XMLElement>> moving = std::move(children_);
+    Children moving = std::move(children_);
     children_.clear();
     for (auto& child : moving) {
         target.AddChild(std::move(child));
@@ -426,7 +428,7 @@ void XMLElement::MoveChildrenTo(XMLElement& target) {
 }
 
 void XMLElement::ClearChildren() {
-    std::vector<std::unique_ptr<XMLElement>> doomed = std::move(children_);
+    Children doomed = std::move(children_);
     children_.clear();
     attributes_.clear();
     attributeCount_ = 0;
@@ -443,7 +445,8 @@ int XMLElement::Depth() const {
 
 std::unique_ptr<XMLElement> XMLElement::Clone(bool deep) const {
     auto copyOne = [](const XMLElement& from) {
-        auto e = std::make_unique<XMLElement>(from.name_, from.content_);
+        auto e = std::make_unique<XMLElement>(from.name_);
+        e->content_ = from.content_;
         e->cdata_ = from.cdata_;
         e->attributes_ = from.attributes_;
         e->attributeCount_ = from.attributeCount_;

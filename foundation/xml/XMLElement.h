@@ -8,11 +8,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "foundation/xml/XMLPool.h"
 
 namespace Tamb::Strings {
 
@@ -31,6 +34,10 @@ public:
     XMLElement(const XMLElement& other);
     XMLElement& operator=(const XMLElement& other);
     virtual ~XMLElement();
+
+    // Elements and their storage come from the tree's block pool (a parse builds thousands).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -81,16 +88,34 @@ public:
 
 private:
     friend class XML;
+    using Children = std::vector<std::unique_ptr<XMLElement>,
+                                 Detail::PoolAllocator<std::unique_ptr<XMLElement>>>;
+
     void WriteTo(std::string& out, int indent) const;
     // Stores an already escaped value (the parser's path).
     void SetEscapedAttribute(std::string_view name, std::string_view value);
     // Appends an attribute known not to be present yet.
     void AppendEscapedAttribute(std::string_view name, std::string_view value);
+    // Writes one attribute record at out; returns the end of the record.
+    static char* PutAttribute(char* out, std::string_view name, std::string_view value) {
+        const auto nameLength = static_cast<std::uint32_t>(name.size());
+        const auto valueLength = static_cast<std::uint32_t>(value.size());
+        std::memcpy(out, &nameLength, 4);
+        if (!name.empty()) {
+            std::memcpy(out + 4, name.data(), name.size());
+        }
+        out += 4 + name.size();
+        std::memcpy(out, &valueLength, 4);
+        if (!value.empty()) {
+            std::memcpy(out + 4, value.data(), value.size());
+        }
+        return out + 4 + value.size();
+    }
     // Steps through the attributes from offset at (start at 0); false after the last one.
     bool NextAttribute(std::size_t& at, std::string_view& name, std::string_view& value) const;
 
     std::string name_;
-    std::string content_;
+    Detail::PoolString content_;
     bool cdata_ = false;
     bool knownType_ = false;  // entered in the schema type table, which must forget it on delete
     XMLElement* parent_ = nullptr;
@@ -98,9 +123,9 @@ private:
     // All attributes in one block, in order: per attribute a 32-bit name length, the name, a
     // 32-bit value length and the stored value. One allocation per element instead of one per
     // string.
-    std::string attributes_;
+    Detail::PoolString attributes_;
     std::uint32_t attributeCount_ = 0;
-    std::vector<std::unique_ptr<XMLElement>> children_;
+    Children children_;
 };
 
 }  // namespace Tamb::Strings
