@@ -23,8 +23,10 @@ std::optional<VersionResource> ModuleVersionResource(Platform::HMODULE module,
 }  // namespace
 
 std::string LoadStringForLanguage(unsigned id, Platform::LANGID language) {
-    const Platform::ResourceEntry* block = Platform::FindResourceEx(
-        nullptr, Platform::RT_STRING, "#" + std::to_string(id / 16 + 1), language);
+    std::string name = "#";  // appended, not "#" + ...: GCC 12 warns falsely on that at -O3
+    name += std::to_string(id / 16 + 1);
+    const Platform::ResourceEntry* block =
+        Platform::FindResourceEx(nullptr, Platform::RT_STRING, name, language);
     if (block == nullptr) {
         return {};
     }

@@ -13,9 +13,6 @@
 #if defined(__SANITIZE_ADDRESS__) && !defined(TAMB_XML_ASAN)
 #define TAMB_XML_ASAN 1
 #endif
-#if defined(TAMB_XML_ASAN)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace Tamb::Strings::Detail {
 namespace {
@@ -27,24 +24,6 @@ constexpr std::size_t kChunkBytes = 32 * 1024;
 struct FreeNode {
     FreeNode* next;
 };
-
-void Poison(void* block, std::size_t size) {
-#if defined(TAMB_XML_ASAN)
-    ASAN_POISON_MEMORY_REGION(block, size);
-#else
-    (void)block;
-    (void)size;
-#endif
-}
-
-void Unpoison(void* block, std::size_t size) {
-#if defined(TAMB_XML_ASAN)
-    ASAN_UNPOISON_MEMORY_REGION(block, size);
-#else
-    (void)block;
-    (void)size;
-#endif
-}
 
 // Every chunk ever taken, held until the program ends.
 struct Chunks {
@@ -80,15 +59,22 @@ void Refill(std::size_t cls) {
         auto* node = reinterpret_cast<FreeNode*>(base + i * blockSize);
         node->next = head;
         head = node;
-        Poison(node, blockSize);
     }
     tFree[cls] = head;
 }
 
 }  // namespace
 
+// Sanitizer builds use the heap for every block, so leaks and stale pointers are reported
+// per element as they would be without the pool.
+#if defined(TAMB_XML_ASAN)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 void* AllocateBlock(std::size_t size) {
-    if (size == 0 || size > kClasses * kGranule) {
+    if (!kPooled || size == 0 || size > kClasses * kGranule) {
         return ::operator new(size);
     }
     const std::size_t cls = ClassOf(size);
@@ -96,7 +82,6 @@ void* AllocateBlock(std::size_t size) {
         Refill(cls);
     }
     FreeNode* node = tFree[cls];
-    Unpoison(node, (cls + 1) * kGranule);
     tFree[cls] = node->next;
     return node;
 }
@@ -105,7 +90,7 @@ void FreeBlock(void* block, std::size_t size) noexcept {
     if (block == nullptr) {
         return;
     }
-    if (size == 0 || size > kClasses * kGranule) {
+    if (!kPooled || size == 0 || size > kClasses * kGranule) {
         ::operator delete(block);
         return;
     }
@@ -113,7 +98,6 @@ void FreeBlock(void* block, std::size_t size) noexcept {
     auto* node = static_cast<FreeNode*>(block);
     node->next = tFree[cls];
     tFree[cls] = node;
-    Poison(node, (cls + 1) * kGranule);
 }
 
 }  // namespace Tamb::Strings::Detail

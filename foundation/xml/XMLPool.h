@@ -6,7 +6,8 @@
 //
 // Chunks are kept for the life of the program (a freed block waits for the next request of its
 // class); a block freed on another thread joins that thread's lists. Larger requests go to the
-// general heap. Sanitizer builds poison free blocks, so a use after free is still caught.
+// general heap. Sanitizer builds take every block from the heap, so leaks and uses after free
+// are reported per element.
 #pragma once
 
 #include <cstddef>
