@@ -177,16 +177,6 @@ std::map<std::string, Sprite> LoadSprites() {
     return sprites;
 }
 
-bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                     static_cast<int>((b >> shift) & 0xFF)) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A screenshot's pixels as 0xRRGGBB, for the many look-ups of the sprite search.
 struct Screen {
     int width = 0;
