@@ -10,8 +10,8 @@
 #include "foundation/database/SimpleTable.h"
 #include "foundation/io/MemoryStream.h"
 #include "foundation/registry/LocalRegistry.h"
+#include "gui/controls/Hottip.h"
 #include "gui/display/GUIComponentDisplayer.h"
-#include "gui/loader/Hottip.h"
 #include "gui/loader/Loader.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct World {
     World() {
         displayer.Register<Label>("Label");
         displayer.Register<Label>("Component");
-        displayer.Register<Tamb::GUI::CHottip>("Hottip");
+        displayer.Register<Tamb::Gui::CHottip>("Hottip");
         table.AddColumn(0, 0);
         table.AddColumn(1, 0);
         for (int row = 0; row < 8; ++row) {
@@ -81,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         key.type = CComponentEvent::kKeyDown;
         key.key = 15;
         world.displayer.ProcessEvent(key);
+        // Time passes so that hottips resting on a component show.
+        for (const auto& child : world.displayer.Children()) {
+            child->Update(1.0f);
+        }
     }
     world.displayer.DeleteAllComponents(true);
     world.displayer.PurgeDeleted();

@@ -57,7 +57,8 @@ void CButton::Paint(Vantor::X2dRenderer& renderer) {
     const Rect client = GetClientRect();
     const bool down = IsPressed();
     const bool hot = down || (IsMouseInside() && IsEnabled());
-    DrawBox(renderer, client, hot ? look_.faceHot : look_.face, OutlineColour());
+    DrawFace(renderer, client, hot ? look_.buttonFaceHot : look_.buttonFace,
+             hot ? look_.faceHot : look_.face, OutlineColour());
     Rect text = client;
     if (down) {
         // Pressed: a dark top-left edge and the caption one pixel down and right.

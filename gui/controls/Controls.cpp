@@ -1,6 +1,10 @@
 #include "gui/controls/Controls.h"
 
+#include "assets/IAssetLoader.h"
+#include "core/Environment.h"
+
 #include "gui/controls/CheckBox.h"
+#include "gui/controls/ControlLook.h"
 #include "gui/controls/Hottip.h"
 #include "gui/controls/Label.h"
 #include "gui/controls/OptionCycler.h"
@@ -19,6 +23,12 @@ bool RegisterOne(ComponentDisplayerBase& displayer) {
 }  // namespace
 
 bool RegisterControls(ComponentDisplayerBase& displayer) {
+    // The look from the asset project, now and whenever the displayer gets the assets again.
+    if (auto* loader = dynamic_cast<Vantor::Asset::IAssetLoader*>(
+            Tamb::Service::GlobalEnvironment().GetService("AssetLoader"))) {
+        DefaultLook().Read(*loader);
+    }
+    displayer.AddAssetsHook(AssetsHook::Bind<&ControlLook::Read>(&DefaultLook()));
     bool all = true;
     all &= RegisterOne<CLabel>(displayer);
     all &= RegisterOne<CButton>(displayer);

@@ -15,7 +15,7 @@ void CPanel::LoadFromXML(const Strings::XMLElement& element) {
 
 void CPanel::Paint(Vantor::X2dRenderer& renderer) {
     const Rect client = GetClientRect();
-    DrawBox(renderer, client, look_.panel, look_.frame);
+    DrawFace(renderer, client, look_.panelFace, look_.panel, look_.frame);
     // A second, inner outline: the arcade double frame.
     if (client.Width() > 8 && client.Height() > 8) {
         const int w = client.Width() - 6;

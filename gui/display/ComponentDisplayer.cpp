@@ -50,6 +50,12 @@ bool ComponentDisplayerBase::OnNotify(const std::string& message, IService* send
         return true;
     }
     TakeFontFrom(sender);
+    if (auto* loader = dynamic_cast<Vantor::Asset::IAssetLoader*>(sender)) {
+        const std::vector<AssetsHook> hooks = assetsHooks_;  // a hook may remove itself
+        for (const AssetsHook& hook : hooks) {
+            hook(*loader);
+        }
+    }
     return true;
 }
 
@@ -227,6 +233,17 @@ void ComponentDisplayerBase::AddXMLLoadHook(const XMLLoadHook& hook) {
 
 void ComponentDisplayerBase::RemoveXMLLoadHook(const XMLLoadHook& hook) {
     loadHooks_.erase(std::remove(loadHooks_.begin(), loadHooks_.end(), hook), loadHooks_.end());
+}
+
+void ComponentDisplayerBase::AddAssetsHook(const AssetsHook& hook) {
+    if (std::find(assetsHooks_.begin(), assetsHooks_.end(), hook) == assetsHooks_.end()) {
+        assetsHooks_.push_back(hook);
+    }
+}
+
+void ComponentDisplayerBase::RemoveAssetsHook(const AssetsHook& hook) {
+    assetsHooks_.erase(std::remove(assetsHooks_.begin(), assetsHooks_.end(), hook),
+                       assetsHooks_.end());
 }
 
 std::unique_ptr<CComponent> ComponentDisplayerBase::ComponentFromXML(

@@ -36,6 +36,9 @@ class XMLElement;
 namespace Vantor {
 class XInput;
 }
+namespace Vantor::Asset {
+class IAssetLoader;
+}
 
 namespace Tamb::Gui {
 
@@ -43,6 +46,9 @@ class CComponent;
 
 // Called for every component built from a document element: (element, component).
 using XMLLoadHook = Tamb::Delegate<const Strings::XMLElement&, CComponent*>;
+// Called when the displayer gets the asset project ("AssetLoader.AssetsLoaded"), after it took
+// its default font, so parts of the GUI can read their look from it.
+using AssetsHook = Tamb::Delegate<Vantor::Asset::IAssetLoader&>;
 
 // Everything of the displayer that does not depend on the component type it builds.
 class ComponentDisplayerBase : public CComponentContainer,
@@ -97,6 +103,8 @@ public:
     std::unique_ptr<CComponent> ComponentFromXML(const Strings::XMLElement* element);
     void AddXMLLoadHook(const XMLLoadHook& hook);
     void RemoveXMLLoadHook(const XMLLoadHook& hook);
+    void AddAssetsHook(const AssetsHook& hook);
+    void RemoveAssetsHook(const AssetsHook& hook);
 
     std::uint32_t GetColour(int index) const;
     void SetColour(int index, std::uint32_t value);
@@ -129,6 +137,7 @@ private:
     void ReplaceDefaultFont(Interface::IFont* font);
 
     std::vector<XMLLoadHook> loadHooks_;
+    std::vector<AssetsHook> assetsHooks_;
     std::vector<Rect> clipStack_;
     std::vector<Point> originStack_;
     float elapsed_ = 0.0f;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,31 @@ protected:
     CGSOptions options;
 };
 
+// The codes the game's font draws: the glyphs of its source.
+std::set<unsigned char> FontLetters() {
+    std::set<unsigned char> letters;
+    std::istringstream source(
+        VantorTest::ReadFileBytes(VantorTest::SourcePath("data/gfx/skyfont.glyphs")));
+    std::string line;
+    while (std::getline(source, line)) {
+        if (line.rfind("glyph ", 0) != 0) {
+            continue;
+        }
+        const std::string name = line.substr(6);
+        if (name == "space") {
+            letters.insert(' ');
+        } else if (name.size() == 1) {
+            letters.insert(static_cast<unsigned char>(name[0]));
+        } else if (name.rfind("0x", 0) == 0) {
+            letters.insert(static_cast<unsigned char>(std::stoul(name.substr(2), nullptr, 16)));
+        }
+    }
+    return letters;
+}
+
 TEST_F(OptionsScreenTest, EveryCaptionIsThereInBothLanguagesAndTheFontHasItsLetters) {
+    const std::set<unsigned char> font = FontLetters();
+    ASSERT_TRUE(font.count('Z') && font.count(0xDC)) << "the font's source was read";
     const std::set<int> captioned = {1, 10, 12, 14, 16, 17, 18, 19, 20};
     std::vector<std::vector<std::pair<int, std::string>>> languages;
     for (const char* language : {"en", "de"}) {
@@ -121,8 +146,9 @@ TEST_F(OptionsScreenTest, EveryCaptionIsThereInBothLanguagesAndTheFontHasItsLett
         for (const auto& [id, text] : captions) {
             ids.insert(id);
             for (char c : text) {
-                // The arcade font has the printable ASCII letters only.
-                EXPECT_TRUE(c >= 32 && c < 127) << language << " " << id << ": " << text;
+                EXPECT_TRUE(font.count(static_cast<unsigned char>(c)))
+                    << language << " " << id << ": " << text << " (0x" << std::hex
+                    << (static_cast<unsigned>(c) & 0xFFu) << std::dec << ")";
             }
             EXPECT_EQ(text, screen.Texts().GetText(std::to_string(id)));
         }
@@ -169,7 +195,9 @@ TEST_F(OptionsScreenTest, ShowsTheValuesInUseAndAppliesEachChangeAtOnce) {
     Control<COptionCycler>(CGSOptions::kLanguage)->SetIndex(1, true);
     EXPECT_EQ(context.settings.Language(), "de");
     EXPECT_EQ(context.registry.GetInteger("GUI.Language"), 1);
-    EXPECT_EQ(options.Panel()->FindComponent(20)->GetCaption(), "ZURUECK");
+    EXPECT_EQ(options.Panel()->FindComponent(20)->GetCaption(),
+              "ZUR\xDC"
+              "CK");
     EXPECT_EQ(Control<COptionCycler>(CGSOptions::kRenderer)->GetIndex(), 1) << "kept";
     options.Exit();
 }

@@ -1,5 +1,8 @@
 #include "FontSheet.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace PixelArt {
 namespace {
 
@@ -40,6 +43,7 @@ int GlyphCode(const std::string& word) {
 
 bool BuildFontSheet(const std::vector<SourceLine>& lines, Picture& sheet, std::string& error) {
     int cellWidth = 16, cellHeight = 16, scale = 1;
+    int firstCode = 32, lastCode = 159;
     std::uint32_t key = 0xFFFF00FF, ink = 0xFFFFFFFF, shade = 0xFFFFFFFF;
     bool started = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -49,6 +53,20 @@ bool BuildFontSheet(const std::vector<SourceLine>& lines, Picture& sheet, std::s
             if (started || !ToInt(w[1], cellWidth) || !ToInt(w[2], cellHeight) || cellWidth <= 0 ||
                 cellHeight <= 0) {
                 return Fail(error, line, "bad cell size");
+            }
+        } else if (w[0] == "codes" && w.size() == 3) {
+            if (started) {
+                return Fail(error, line, "codes must come before the first glyph");
+            }
+            // The two layouts the bitmap font reads.
+            if (w[1] == "32" && w[2] == "159") {
+                firstCode = 32;
+                lastCode = 159;
+            } else if (w[1] == "0" && w[2] == "255") {
+                firstCode = 0;
+                lastCode = 255;
+            } else {
+                return Fail(error, line, "codes are '32 159' or '0 255'");
             }
         } else if (w[0] == "scale" && w.size() == 2) {
             if (!ToInt(w[1], scale) || scale <= 0) {
@@ -65,11 +83,13 @@ bool BuildFontSheet(const std::vector<SourceLine>& lines, Picture& sheet, std::s
                 started = true;
             }
             const int code = GlyphCode(w[1]);
-            if (code < 32 || code > 159) {
-                return Fail(error, line, "glyph code out of 32..159");
+            if (code < std::max(firstCode, 32) || code > lastCode) {
+                return Fail(error, line,
+                            "glyph code out of 32.." + std::to_string(lastCode) +
+                                (lastCode < 255 ? " (codes 0 255 holds them all)" : ""));
             }
-            const int cellX = (code - 32) % 16 * cellWidth;
-            const int cellY = (code - 32) / 16 * cellHeight;
+            const int cellX = (code - firstCode) % 16 * cellWidth;
+            const int cellY = (code - firstCode) / 16 * cellHeight;
             int y = 0;
             while (i + 1 < lines.size() && IsGlyphRow(lines[i + 1])) {
                 const std::string& row = lines[++i].words[0];

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetTypes.h"
+#include "assets/AssetValues.h"
 #include "core/Environment.h"
 #include "foundation/database/KeyTable.h"
 #include "foundation/io/MemoryStream.h"
@@ -22,6 +24,7 @@
 #include "gui/loader/Loader.h"
 #include "tests/gui/display/DisplayTestSupport.h"
 #include "tests/gui/display/ScriptedInput.h"
+#include "tests/plugins/FakeAssetLoader.h"
 
 namespace {
 
@@ -325,6 +328,76 @@ TEST_F(ControlsTest, ControlsDrawTheirStateInTheLook) {
     // Checked box: the accent mark inside the box.
     const std::vector<std::string> checked = paint(box);
     EXPECT_EQ(checked[2], "fill 3,3,10,10 " + hex(look.accent));
+}
+
+// A game's asset project sets the look: colours from "GUI.Look", face pictures from sections
+// named "GUI.<Control>.<Part>"; what it lacks or cannot be read keeps the built-in look.
+TEST_F(ControlsTest, TheLookComesFromTheAssetProject) {
+    using namespace Vantor::Asset;
+    const Tamb::Gui::ControlLook builtIn;
+    struct Restore {
+        ~Restore() { Tamb::Gui::DefaultLook() = Tamb::Gui::ControlLook(); }
+    } restore;
+    PluginTest::FakeAssetLoader loader;
+    loader.Add(kAssetParameterTable, "GUI.Look",
+               {{"Face", "0x112233"}, {"Focus", "0x80FF0000"}, {"Text", "white"}, {"Panel", "-1"}});
+    loader.Add(kAssetImageSection, "GUI.Button.Face", {});
+    loader.Add(kAssetImageSection, "GUI.Panel.Face", {});  // named, but no renderer built it
+    FakeTexture texture(64, 64);
+    XSectionAssetValue face;
+    face.section.image = &texture;
+    face.section.width = 16;
+    face.section.height = 8;
+    loader.SetAssetValue(kAssetImageSection, 0, reinterpret_cast<AssetValueType>(&face));
+    Env().SetService("AssetLoader", &loader);
+    ASSERT_TRUE(Tamb::Gui::RegisterControls(fixture.displayer));
+    Env().RemoveService("AssetLoader");
+
+    const Tamb::Gui::ControlLook& look = Tamb::Gui::DefaultLook();
+    EXPECT_EQ(look.face, 0xFF112233u) << "six digits are opaque";
+    EXPECT_EQ(look.focus, 0x80FF0000u) << "eight digits keep their alpha";
+    EXPECT_EQ(look.text, builtIn.text) << "not a number";
+    EXPECT_EQ(look.panel, builtIn.panel) << "out of range";
+    EXPECT_EQ(look.frame, builtIn.frame) << "absent";
+    EXPECT_EQ(look.buttonFaceHot, "") << "no such section";
+
+    // A button made now draws its picture inside the frame, over the project's face colour.
+    CButton* button = Add<CButton>(0, 0, 40, 20, 1);
+    CPanel* panel = Add<CPanel>(0, 40, 60, 30, 2);
+    const auto paint = [&](Tamb::Gui::CGUIComponent* control) {
+        fixture.renderer.calls.clear();
+        control->Paint(fixture.renderer);
+        return fixture.renderer.calls;
+    };
+    const auto pictures = [&] { return fixture.renderer.Only("scaled").size(); };
+    Env().SetService("AssetLoader", &loader);
+    EXPECT_EQ(paint(button),
+              (std::vector<std::string>{"fill 0,0,40,20 FF00A8C8", "fill 1,1,38,18 FF112233",
+                                        "scaled 1,1,38,18 16x8"}));
+    // Without the picture built (or without a hot picture) the colours alone.
+    EXPECT_EQ(paint(panel).at(1), "fill 1,1,58,28 E0080C20");
+    EXPECT_EQ(pictures(), 0u);
+    input.Mouse(10, 10, 0);
+    input.Mouse(10, 10, 1);
+    ASSERT_TRUE(button->IsPressed());
+    EXPECT_EQ(paint(button).at(1), "fill 1,1,38,18 FF20306A");
+    EXPECT_EQ(pictures(), 0u);
+    // A renderer switch frees the section: the button falls back to its colours.
+    input.Mouse(10, 10, 0);
+    input.Mouse(300, 300, 0);
+    paint(button);
+    EXPECT_EQ(pictures(), 1u);
+    loader.SetAssetValue(kAssetImageSection, 0, 0);
+    paint(button);
+    EXPECT_EQ(pictures(), 0u);
+    Env().RemoveService("AssetLoader");
+
+    // The displayer getting the assets again reads the look again.
+    loader.ReleaseAll();
+    loader.Add(kAssetParameterTable, "GUI.Look", {{"Accent", "0x010203"}});
+    EXPECT_TRUE(fixture.displayer.OnNotify("AssetLoader.AssetsLoaded", &loader));
+    EXPECT_EQ(look.accent, 0xFF010203u);
+    EXPECT_EQ(look.face, 0xFF112233u) << "kept from before";
 }
 
 TEST_F(ControlsTest, HottipShowsAfterThePointerRestsAndHidesOnLeaving) {

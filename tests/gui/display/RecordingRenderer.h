@@ -68,6 +68,10 @@ public:
         Log("keyed " + std::to_string(x) + "," + std::to_string(y) + " " + Size(section) + " " +
             Hex(colourKey) + " " + std::to_string(flags));
     }
+    void DrawSectionScaled(int x, int y, int width, int height,
+                           const ImageSection& section) override {
+        Log("scaled " + Four(x, y, width, height) + " " + Size(section));
+    }
     void DrawImage(int x, int y, Vantor::X2dTexture* image) override {
         Log("image " + std::to_string(x) + "," + std::to_string(y) + " " +
             std::to_string(image != nullptr ? image->GetWidth() : 0));
@@ -146,8 +150,6 @@ public:
                        std::uint32_t /*colour*/) override {}
     void DrawRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/,
                   std::uint32_t /*colour*/) override {}
-    void DrawSectionScaled(int /*x*/, int /*y*/, int /*width*/, int /*height*/,
-                           const ImageSection& /*section*/) override {}
     void DrawSectionAlpha(int /*x*/, int /*y*/, const ImageSection& /*section*/,
                           int /*alpha*/) override {}
     void DrawSectionRotated(int /*centreX*/, int /*centreY*/, const ImageSection& /*section*/,

@@ -8,8 +8,8 @@
 #include "foundation/database/SimpleTable.h"
 #include "foundation/io/MemoryStream.h"
 #include "foundation/registry/LocalRegistry.h"
+#include "gui/controls/Hottip.h"
 #include "gui/display/GUIComponentDisplayer.h"
-#include "gui/loader/Hottip.h"
 #include "gui/loader/Loader.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -18,7 +18,7 @@ namespace {
 using namespace GuiTest;
 using Tamb::Gui::CGUIComponent;
 using Tamb::Gui::CGUIComponentDisplayer;
-using Tamb::GUI::CHottip;
+using Tamb::Gui::CHottip;
 using Tamb::GUI::Loader;
 
 // Counts the captions it is given.
@@ -161,10 +161,12 @@ TEST_F(LoaderTest, HottipsAttachedAndDetached) {
     EXPECT_EQ(loader.HottipOf(Find(6)), nullptr) << "HottipID -1";
     EXPECT_EQ(loader.HottipOf(Find(1)), nullptr) << "no HottipID";
 
+    // It follows the owner it was attached to: resting on the owner shows it, leaving hides it.
     EXPECT_FALSE(tip->IsVisible());
     owner->PostOutput(COutputEvent::kMouseEntered);
+    tip->Update(tip->RestSeconds());
     EXPECT_TRUE(tip->IsVisible());
-    EXPECT_EQ(tip->GetY(), owner->ScreenRect().bottom) << "just below its owner";
+    EXPECT_GE(tip->GetY(), owner->ScreenRect().top) << "beside the pointer on its owner";
     owner->PostOutput(COutputEvent::kMouseLeft);
     EXPECT_FALSE(tip->IsVisible());
 
