@@ -84,9 +84,10 @@ bool BuildFontSheet(const std::vector<SourceLine>& lines, Picture& sheet, std::s
             }
             const int code = GlyphCode(w[1]);
             if (code < std::max(firstCode, 32) || code > lastCode) {
-                return Fail(error, line,
-                            "glyph code out of 32.." + std::to_string(lastCode) +
-                                (lastCode < 255 ? " (codes 0 255 holds them all)" : ""));
+                return Fail(
+                    error, line,
+                    "glyph code out of 32.." + std::to_string(lastCode) +
+                        (code > lastCode && code <= 255 ? " (codes 0 255 holds them all)" : ""));
             }
             const int cellX = (code - firstCode) % 16 * cellWidth;
             const int cellY = (code - firstCode) / 16 * cellHeight;
