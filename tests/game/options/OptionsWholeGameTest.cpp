@@ -80,8 +80,8 @@ std::string SettingsFileText(const std::string& config) {
     int exitCode = -1;
     const std::string list = VantorTest::MakeScratchDir("options-list") + "files";
     Platform::RunProgram(
-        {"sh", "-c", "find " + ShellQuote(config) + " -type f -exec cat {} + >" + ShellQuote(list)}, "",
-        &exitCode);
+        {"sh", "-c", "find " + ShellQuote(config) + " -type f -exec cat {} + >" + ShellQuote(list)},
+        "", &exitCode);
     return VantorTest::ReadFileBytes(list);
 }
 

@@ -727,7 +727,8 @@ void ExpectPictureAt(const Tamb::Graphic::ImageData& capture, double scale, int 
 // whole screen), the mouse maps back into 640 x 480, and the next start comes back in full
 // screen with the window size kept for the way back.
 TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
-    if (!VantorTest::Installed("xvfb-run") || !VantorTest::Installed("xdotool") || !VantorTest::Installed("import")) {
+    if (!VantorTest::Installed("xvfb-run") || !VantorTest::Installed("xdotool") ||
+        !VantorTest::Installed("import")) {
         GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick is not installed";
     }
     // Both renderers present alike (one presenter); the accelerated one is run without a
@@ -741,8 +742,9 @@ TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
         const std::string what = renderer + " renderer, window manager " + manager;
         const std::string folder = VantorTest::MakeScratchDir("window");
         const std::string script = "cd " + ShellQuote(folder) + " && " +
-                                   ShellQuote(std::string(SKYREND_FIXTURES) + "/window-run.sh") + " " +
-                                   ShellQuote(kBin + "/Skyrend") + " " + renderer + " " + manager;
+                                   ShellQuote(std::string(SKYREND_FIXTURES) + "/window-run.sh") +
+                                   " " + ShellQuote(kBin + "/Skyrend") + " " + renderer + " " +
+                                   manager;
         int exitCode = -1;
         ASSERT_TRUE(Platform::RunProgram(
             {"timeout", "150", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},

@@ -138,7 +138,8 @@ struct MouseCase {
 
 TEST(InputState, MouseIsInDrawingCoordinatesWhateverTheWindowSize) {
     const MouseCase cases[] = {
-        {640, 480, 100, 200, 100, 200},   {1280, 960, 200, 400, 100, 200},  // scaled 2x
+        {640, 480, 100, 200, 100, 200},
+        {1280, 960, 200, 400, 100, 200},   // scaled 2x
         {1920, 1080, 465, 450, 100, 200},  // letterboxed full screen (scale 2.25, bars at the
                                            // sides)
         {1920, 1080, 100, 1079, 0, 479},   // pointer in a bar: clamped
