@@ -50,39 +50,14 @@ bool Draw(const std::string& plugin, Tamb::Graphic::ImageData& shot) {
 
 TEST(GuiOnRenderers, BothRenderersDrawTheSameGui) {
     Tamb::Graphic::ImageData accelerated, software;
-    if (!Draw("gfxmain", accelerated)) {
-        GTEST_SKIP() << "no accelerated renderer here";
-    }
+    // The accelerated renderer starts headless here (the renderer tests rely on it too): a
+    // machine where it cannot is a failure, not a reason to compare the software one with itself.
+    ASSERT_TRUE(Draw("gfxmain", accelerated));
     ASSERT_TRUE(Draw("gfxbasic", software));
-    ASSERT_EQ(accelerated.Width(), software.Width());
-    ASSERT_EQ(accelerated.Height(), software.Height());
-    int differing = 0;
-    for (int y = 0; y < accelerated.Height(); ++y) {
-        for (int x = 0; x < accelerated.Width(); ++x) {
-            const std::uint32_t a = accelerated.GetPixel(x, y);
-            const std::uint32_t b = software.GetPixel(x, y);
-            for (int c = 0; c < 3; ++c) {
-                const int va = static_cast<int>((a >> (8 * c)) & 0xFF);
-                const int vb = static_cast<int>((b >> (8 * c)) & 0xFF);
-                if (std::abs(va - vb) > 9) {
-                    if (differing < 10) {
-                        ADD_FAILURE()
-                            << "pixel " << x << "," << y << std::hex << ": " << a << " / " << b;
-                    }
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
+    EXPECT_EQ(RendererTest::CompareRenderers("gui", accelerated, software), 0);
     // The dialog really is there: its raised frame's white top line and its olive face.
     EXPECT_EQ(software.GetPixel(41, 30) & 0xF0F0F0, 0xF0F0F0u);
     EXPECT_EQ(software.GetPixel(100, 120) & 0xF0F0F0, 0x808040u);
-    if (differing > 0) {
-        RendererTest::WriteImage("gui-gfxmain", accelerated);
-        RendererTest::WriteImage("gui-gfxbasic", software);
-    }
-    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

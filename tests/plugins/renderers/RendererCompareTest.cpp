@@ -55,34 +55,7 @@ TEST(RendererCompare, BothRenderersDrawTheSameFrame) {
     ImageData software;
     ASSERT_TRUE(Render("gfxmain", accelerated));
     ASSERT_TRUE(Render("gfxbasic", software));
-    ASSERT_EQ(accelerated.Width(), software.Width());
-    ASSERT_EQ(accelerated.Height(), software.Height());
-    int differing = 0;
-    for (int y = 0; y < accelerated.Height(); ++y) {
-        for (int x = 0; x < accelerated.Width(); ++x) {
-            const std::uint32_t a = accelerated.GetPixel(x, y);
-            const std::uint32_t b = software.GetPixel(x, y);
-            // One step of a 5-bit (red, blue) or 6-bit (green) channel, plus rounding.
-            const int tolerance[3] = {9, 5, 9};  // blue, green, red
-            for (int c = 0; c < 3; ++c) {
-                const int va = static_cast<int>((a >> (8 * c)) & 0xFF);
-                const int vb = static_cast<int>((b >> (8 * c)) & 0xFF);
-                if (std::abs(va - vb) > tolerance[c]) {
-                    if (differing < 10) {
-                        ADD_FAILURE() << "pixel " << x << "," << y << ": gfxmain " << std::hex << a
-                                      << ", gfxbasic " << b << std::dec;
-                    }
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
-    if (differing > 0) {
-        WriteImage("compare-gfxmain", accelerated);
-        WriteImage("compare-gfxbasic", software);
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(CompareRenderers("compare", accelerated, software), 0);
 }
 
 }  // namespace

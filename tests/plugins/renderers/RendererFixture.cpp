@@ -1,5 +1,6 @@
 #include "tests/plugins/renderers/RendererFixture.h"
 
+#include <cstdlib>
 #include <map>
 
 #include "graphics/formats/FormatTGA.h"
@@ -81,6 +82,39 @@ void WriteImage(const std::string& name, const ImageData& image) {
     if (rgb && tga.SaveImage(folder + name + ".tga", rgb.get(), nullptr)) {
         std::printf("wrote %s%s.tga\n", folder.c_str(), name.c_str());
     }
+}
+
+int CompareRenderers(const std::string& name, const ImageData& accelerated,
+                     const ImageData& software) {
+    if (accelerated.Width() != software.Width() || accelerated.Height() != software.Height()) {
+        ADD_FAILURE() << name << ": sizes differ";
+        return -1;
+    }
+    const int tolerance[3] = {9, 5, 9};  // blue, green, red
+    int differing = 0;
+    for (int y = 0; y < accelerated.Height(); ++y) {
+        for (int x = 0; x < accelerated.Width(); ++x) {
+            const std::uint32_t a = accelerated.GetPixel(x, y);
+            const std::uint32_t b = software.GetPixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int va = static_cast<int>((a >> (8 * c)) & 0xFF);
+                const int vb = static_cast<int>((b >> (8 * c)) & 0xFF);
+                if (std::abs(va - vb) > tolerance[c]) {
+                    if (differing < 10) {
+                        ADD_FAILURE() << name << ": pixel " << x << "," << y << ": gfxmain "
+                                      << std::hex << a << ", gfxbasic " << b << std::dec;
+                    }
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    if (differing > 0) {
+        WriteImage(name + "-gfxmain", accelerated);
+        WriteImage(name + "-gfxbasic", software);
+    }
+    return differing;
 }
 
 }  // namespace RendererTest

@@ -59,4 +59,10 @@ ImageData MakeSheet();
 // Writes the image beside the test log (for failed comparisons).
 void WriteImage(const std::string& name, const ImageData& image);
 
+// Compares the two renderers' pictures within one step of 16-bit colour (5-bit red and blue,
+// 6-bit green, plus rounding); reports the first few differing pixels as test failures and, when
+// any differ, writes both pictures as <name>-gfxmain and <name>-gfxbasic. Returns the count.
+int CompareRenderers(const std::string& name, const ImageData& accelerated,
+                     const ImageData& software);
+
 }  // namespace RendererTest
