@@ -56,6 +56,26 @@ std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
+ProgramRun RunHeadless(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment, const std::string& audio) {
+    const std::string folder = MakeScratchDir("run");
+    std::string command = "env";
+    for (const std::string& setting : environment) {
+        command += " " + ShellQuote(setting);
+    }
+    command += " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" + ShellQuote(audio) + " " +
+               ShellQuote(program);
+    for (const std::string& argument : arguments) {
+        command += " " + ShellQuote(argument);
+    }
+    command += " >" + ShellQuote(folder + "out") + " 2>" + ShellQuote(folder + "err");
+    ProgramRun run;
+    run.exitCode = Shell(command);
+    run.out = ReadFileBytes(folder + "out");
+    run.err = ReadFileBytes(folder + "err");
+    return run;
+}
+
 bool Installed(const std::string& program) {
     return Shell("command -v " + ShellQuote(program) + " >/dev/null 2>&1") == 0;
 }

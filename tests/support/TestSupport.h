@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace VantorTest {
 
@@ -22,6 +23,18 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // The text as one word for sh, in single quotes.
 std::string ShellQuote(const std::string& text);
+
+// A program run to its end on SDL's headless drivers (offscreen video, the given audio driver)
+// with extra environment settings ("NAME=value"); its exit code (-1 when it could not run) and
+// what it wrote to stdout and stderr.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+ProgramRun RunHeadless(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment = {},
+                       const std::string& audio = "dummy");
 
 // Whether a program is found on the PATH.
 bool Installed(const std::string& program);

@@ -24,27 +24,11 @@ const std::string kFixtures = OPTIONS_FIXTURES;
 using VantorTest::Installed;
 using VantorTest::ShellQuote;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = VantorTest::ProgramRun;
 
 // Skyrend headless with the player settings in `config`.
 RunResult RunGame(const std::string& config, const std::vector<std::string>& arguments) {
-    const std::string folder = VantorTest::MakeScratchDir("options-run");
-    std::string command = "env XDG_CONFIG_HOME=" + ShellQuote(config) +
-                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          ShellQuote(kBin + "/Skyrend");
-    for (const std::string& argument : arguments) {
-        command += " " + ShellQuote(argument);
-    }
-    command += " >" + ShellQuote(folder + "out") + " 2>" + ShellQuote(folder + "err");
-    RunResult run;
-    EXPECT_TRUE(Platform::RunProgram({"sh", "-c", command}, "", &run.exitCode)) << command;
-    run.out = VantorTest::ReadFileBytes(folder + "out");
-    run.err = VantorTest::ReadFileBytes(folder + "err");
-    return run;
+    return VantorTest::RunHeadless(kBin + "/Skyrend", arguments, {"XDG_CONFIG_HOME=" + config});
 }
 
 std::unique_ptr<Tamb::Graphic::ImageData> TakeShot(const std::string& prefix, int frame) {

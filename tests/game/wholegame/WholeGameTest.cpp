@@ -26,11 +26,7 @@ namespace {
 const std::string kBin = SKYREND_BIN_DIR;
 const std::string kTape = std::string(SKYREND_FIXTURES) + "/title-game-title.tape";
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = VantorTest::ProgramRun;
 
 using VantorTest::ShellQuote;
 
@@ -43,20 +39,10 @@ struct RunSetup {
 // Runs Skyrend headless with the arguments; stdout and stderr are kept. Every run has settings
 // of its own unless the setup shares them, so a best score cannot leak from one run to another.
 RunResult RunGame(const std::vector<std::string>& arguments, const RunSetup& setup = {}) {
-    const std::string folder = VantorTest::MakeScratchDir("run");
-    const std::string configHome = setup.configHome.empty() ? folder + "config" : setup.configHome;
-    std::string command = "env XDG_CONFIG_HOME=" + ShellQuote(configHome) +
-                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=" + setup.audio + " " +
-                          ShellQuote(setup.bin + "/Skyrend");
-    for (const std::string& argument : arguments) {
-        command += " " + ShellQuote(argument);
-    }
-    command += " >" + ShellQuote(folder + "out") + " 2>" + ShellQuote(folder + "err");
-    RunResult result;
-    EXPECT_TRUE(Platform::RunProgram({"sh", "-c", command}, "", &result.exitCode)) << command;
-    result.out = VantorTest::ReadFileBytes(folder + "out");
-    result.err = VantorTest::ReadFileBytes(folder + "err");
-    return result;
+    const std::string configHome =
+        setup.configHome.empty() ? VantorTest::MakeScratchDir("config") : setup.configHome;
+    return VantorTest::RunHeadless(setup.bin + "/Skyrend", arguments,
+                                   {"XDG_CONFIG_HOME=" + configHome}, setup.audio);
 }
 
 // The report without the renderer's name, which differs between renderers.
