@@ -124,7 +124,14 @@ if ! cmake -S "$source/examples/hello" -B "$hello" -DCMAKE_PREFIX_PATH="$prefix"
 else
     check "the example compiles against installed headers only" \
         test -z "$(grep -F -- "-I$source" "$hello/CMakeFiles/hello.dir/flags.make")"
-    out=$("$hello/game/hello" --frames 10 2>&1) || fail "example run: $out"
+    # In the sanitizer build the example is checked for memory errors but not for leaks: its
+    # leak check runs LSan's tracer over Mesa's threads, which crashed the tracer once under load,
+    # and the engine's own leak checks are the other tests'.
+    example_env=()
+    if [ -n "$sanitize" ]; then
+        example_env=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+    fi
+    out=$("${example_env[@]}" "$hello/game/hello" --frames 10 2>&1) || fail "example run: $out"
     shot=$hello/game/hello.tga
     check "example screenshot" test -s "$shot"
     if [ -s "$shot" ]; then
