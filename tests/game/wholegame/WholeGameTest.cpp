@@ -34,6 +34,7 @@ struct RunSetup {
     std::string bin = kBin;  // the game's folder
     std::string configHome;  // the player's settings; a fresh folder when empty
     std::string audio = "dummy";
+    bool leakCheck = true;  // in the sanitizer build
 };
 
 // Runs Skyrend headless with the arguments; stdout and stderr are kept. Every run has settings
@@ -41,8 +42,13 @@ struct RunSetup {
 RunResult RunGame(const std::vector<std::string>& arguments, const RunSetup& setup = {}) {
     const std::string configHome =
         setup.configHome.empty() ? VantorTest::MakeScratchDir("config") : setup.configHome;
-    return VantorTest::RunHeadless(setup.bin + "/Skyrend", arguments,
-                                   {"XDG_CONFIG_HOME=" + configHome}, setup.audio);
+    std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + configHome};
+    if (!setup.leakCheck) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                              ":detect_leaks=0");
+    }
+    return VantorTest::RunHeadless(setup.bin + "/Skyrend", arguments, environment, setup.audio);
 }
 
 // The report without the renderer's name, which differs between renderers.
@@ -502,8 +508,13 @@ TEST(WholeGame, WrongOptionsAndFilesGetAClearMessage) {
         {{"--version"}, 0, "out", "Skyrend 0.1.0.0\nVantor engine 0.1.0\n"},
     };
     for (const auto& c : cases) {
-        const RunResult run = RunGame(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.text;
+        // The short run that plays (three frames) ends while the GL driver's threads are still
+        // starting; from a fresh build tree LeakSanitizer's tracer crashed on it every time.
+        // This case is about the option form; the other whole-game runs check for leaks.
+        RunSetup setup;
+        setup.leakCheck = c.exitCode != 0 || std::string(c.stream) != "err";
+        const RunResult run = RunGame(c.arguments, setup);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.text << "\n" << run.err;
         const std::string& text = std::string(c.stream) == "err" ? run.err : run.out;
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
     }
