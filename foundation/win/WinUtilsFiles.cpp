@@ -40,6 +40,22 @@ Platform::HKEY UsageRoot(bool perUser) {
     return perUser ? Platform::HKEY_CURRENT_USER : Platform::HKEY_LOCAL_MACHINE;
 }
 
+// The stored usage count, written as text or as a 32-bit number; false when there is none.
+bool ReadUsageCount(Platform::HKEY root, const std::string& key, const std::string& valueName,
+                    int& count) {
+    char text[kRegStringBufferSize];
+    std::uint32_t number = 0;
+    if (ReadRegString(root, key, valueName, text)) {
+        count = static_cast<int>(Strings::ToInt(text));
+        return true;
+    }
+    if (ReadRegDword(root, key, valueName, number)) {
+        count = static_cast<int>(number);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CreateSubDir(const std::string& path) {
@@ -152,16 +168,9 @@ bool UnregisterDocumentType(const std::string& extension, const std::string& typ
 int IncrementUsageCount(const std::string& product, const std::string& valueName, bool perUser) {
     const Platform::HKEY root = UsageRoot(perUser);
     const std::string key = "Software\\" + product;
-    char text[kRegStringBufferSize];
-    std::uint32_t number = 0;
     int count = 0;
-    if (ReadRegString(root, key, valueName, text)) {
-        count = static_cast<int>(Strings::ToInt(text)) + 1;
-    } else if (ReadRegDword(root, key, valueName, number)) {
-        count = static_cast<int>(number) + 1;
-    } else {
-        count = 1;
-    }
+    ReadUsageCount(root, key, valueName, count);
+    ++count;
     const std::string written = std::to_string(count);
     return WriteRegString(root, key, valueName, written.c_str()) ? count : 0;
 }
@@ -169,16 +178,11 @@ int IncrementUsageCount(const std::string& product, const std::string& valueName
 bool DecrementUsageCount(const std::string& product, const std::string& valueName, bool perUser) {
     const Platform::HKEY root = UsageRoot(perUser);
     const std::string key = "Software\\" + product;
-    char text[kRegStringBufferSize];
-    std::uint32_t number = 0;
     int count = 0;
-    if (ReadRegString(root, key, valueName, text)) {
-        count = static_cast<int>(Strings::ToInt(text)) - 1;
-    } else if (ReadRegDword(root, key, valueName, number)) {
-        count = static_cast<int>(number) - 1;
-    } else {
+    if (!ReadUsageCount(root, key, valueName, count)) {
         return true;
     }
+    --count;
     if (count > 0) {
         WriteRegString(root, key, valueName, std::to_string(count).c_str());
         return false;
