@@ -43,7 +43,7 @@ bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
     windowClass.hCursor = LoadCursor(IDC_ARROW);
     windowClass.hasBackground = false;
     if (!RegisterClass(windowClass)) {
-        DebugPrint("RegisterClass failed");
+        DebugError("the window class %s could not be registered", kWindowClassName);
         return false;
     }
     classRegistered_ = true;
@@ -54,7 +54,8 @@ bool CXFrameApp2d::Create(std::uint32_t style, int width, int height, int depth,
                                      outer.Height(), nullptr, menu_, instance_, this);
     if (window == nullptr) {
         menu_ = 0;
-        DebugPrint("CreateWindow failed");
+        DebugError("the main window could not be created (%s)",
+                   Platform::CreateWindowFault().c_str());
         UnregisterClass(kWindowClassName);
         classRegistered_ = false;
         return false;

@@ -298,26 +298,42 @@ bool UnregisterClass(const std::string& className) {
     return classes.byName.erase(Lower(className)) > 0;
 }
 
+namespace {
+thread_local std::string createWindowFault;
+
+HWND CreateFailed(std::string why) {
+    createWindowFault = std::move(why);
+    return nullptr;
+}
+}  // namespace
+
+std::string CreateWindowFault() {
+    return createWindowFault;
+}
+
 HWND CreateWindowEx(std::uint32_t exStyle, const char* className, const char* title,
                     std::uint32_t style, int x, int y, int width, int height, HWND parent,
                     std::uintptr_t menu, void* instance, void* param) {
+    createWindowFault.clear();
     std::shared_ptr<const ClassRecord> windowClass;
     {
         ClassTable& classes = Classes();
         std::lock_guard<std::mutex> lock(classes.mutex);
         auto it = classes.byName.find(Lower(className ? className : ""));
         if (it == classes.byName.end()) {
-            return nullptr;
+            return CreateFailed(std::string("no window class \"") + (className ? className : "") +
+                                "\" is registered");
         }
         windowClass = it->second;
     }
     const bool child = (style & WS_CHILD) != 0;
     Window* parentWindow = Detail::Find(parent);
     if (child && !parentWindow) {
-        return nullptr;
+        return CreateFailed("a child window needs a parent window");
     }
     if (!child && !Detail::EnsureVideo()) {
-        return nullptr;
+        return CreateFailed(std::string("the video system could not be started: ") +
+                            SDL_GetError());
     }
     if (width == CW_USEDEFAULT) {
         width = child ? 0 : 640;
@@ -358,7 +374,8 @@ HWND CreateWindowEx(std::uint32_t exStyle, const char* className, const char* ti
         SDL_Window* sdl = SDL_CreateWindow(Latin1ToUtf8(window->title).c_str(), x, y,
                                            std::max(width, 1), std::max(height, 1), flags);
         if (!sdl) {
-            return nullptr;
+            return CreateFailed(std::string("the window system refused the window: ") +
+                                SDL_GetError());
         }
         window->sdlWindow = sdl;
         window->sdlId = SDL_GetWindowID(sdl);
@@ -394,10 +411,10 @@ HWND CreateWindowEx(std::uint32_t exStyle, const char* className, const char* ti
     if (!IsWindow(handle) || SendMessage(handle, WM_NCCREATE, 0, record) == 0 ||
         !IsWindow(handle) || SendMessage(handle, WM_CREATE, 0, record) == -1) {
         DestroyWindow(handle);
-        return nullptr;
+        return CreateFailed("the window procedure refused to create the window");
     }
     if (!IsWindow(handle)) {
-        return nullptr;
+        return CreateFailed("the window was destroyed while it was created");
     }
     RECT client;
     GetClientRect(handle, &client);

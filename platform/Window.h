@@ -51,6 +51,8 @@ inline HWND CreateWindow(const char* className, const char* title, std::uint32_t
     return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu, instance,
                           param);
 }
+// Why the calling thread's last CreateWindowEx returned null, in words ("" after a success).
+std::string CreateWindowFault();
 bool DestroyWindow(HWND window);
 bool IsWindow(HWND window);
 

@@ -100,6 +100,7 @@ TEST_F(WindowTest, RefusedCreationGivesNoWindow) {
         EXPECT_EQ(CreateWindowEx(0, c.className, "x", WS_VISIBLE, 0, 0, 10, 10, nullptr, 0, nullptr,
                                  nullptr),
                   nullptr);
+        EXPECT_EQ(CreateWindowFault(), "the window procedure refused to create the window");
         ASSERT_FALSE(Log().empty());
         EXPECT_FALSE(IsWindow(Log()[0].window));
         EXPECT_EQ(Ids({WM_SHOWWINDOW}).size(), 0u) << c.className;
@@ -107,9 +108,16 @@ TEST_F(WindowTest, RefusedCreationGivesNoWindow) {
     }
     EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "x", 0, 0, 0, 10, 10, nullptr, 0, nullptr, nullptr),
               nullptr);
+    EXPECT_EQ(CreateWindowFault(), "no window class \"NoSuchClass\" is registered");
+    RegisterRecordingClass();
     EXPECT_EQ(CreateWindowEx(0, "RecordingWindow", "x", WS_CHILD, 0, 0, 10, 10, nullptr, 0, nullptr,
                              nullptr),
               nullptr);  // a child needs a parent
+    EXPECT_EQ(CreateWindowFault(), "a child window needs a parent window");
+    // A success clears the reason.
+    const WindowGuard window{CreateRecordingWindow()};
+    EXPECT_NE(window.window, nullptr);
+    EXPECT_EQ(CreateWindowFault(), "");
 }
 
 TEST_F(WindowTest, DestructionNotifiesParentsAndChildrenInOrder) {
