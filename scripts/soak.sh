@@ -9,7 +9,8 @@
 #   2. release build: the resident memory every 5,000 frames (sampled when the screenshot of
 #      that frame appears); fails when it grows by more than 2 MB after the first sample;
 #   3. sanitizer build under Xvfb: 100 renderer switches (console "SwitchRenderer") and 100
-#      full-screen toggles (Alt+Return) in one run, then "quit"; fails on a crash or a report.
+#      full-screen toggles (Alt+Return, each seen to change the window's size) in one run, then
+#      "quit"; fails on a crash, a report, or a switch or toggle that did not happen.
 #      Skipped, with a note, when xvfb-run or xdotool is missing.
 # SOAK_SKIP may list parts to leave out ("xvfb", "sanitize", "release").
 set -euo pipefail
@@ -106,7 +107,7 @@ if wanted xvfb; then
     code=0
     # The loader's log of opened libraries shows that the switches really happened.
     rm -f "$out"/xvfb-loads.*
-    xvfb-run -a env SDL_VIDEODRIVER=x11 LD_DEBUG=files LD_DEBUG_OUTPUT="$out/xvfb-loads" sh -c '
+    xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11 LD_DEBUG=files LD_DEBUG_OUTPUT="$out/xvfb-loads" sh -c '
       cd build/sanitize/bin
       ./Skyrend --demo --seed 2026 --fixed-clock --frames 100000000 &
       game=$!
@@ -131,10 +132,20 @@ if wanted xvfb; then
           done
         done
       done
+      # Each toggle counts once the window has the size of the other mode (the screen is
+      # 1024 x 768, the window 640 x 480).
+      size() { xdotool getwindowgeometry "$window" | sed -n "s/.*Geometry: //p"; }
+      toggled=0
       for i in $(seq 100); do
+        before=$(size)
         xdotool key --window "$window" alt+Return
-        sleep 0.2
+        for wait in $(seq 25); do
+          [ "$(size)" != "$before" ] && break
+          sleep 0.2
+        done
+        [ "$(size)" != "$before" ] && toggled=$((toggled + 1))
       done
+      echo "full-screen toggles seen: $toggled"
       xdotool key --delay 20 F11
       xdotool type --delay 5 quit
       xdotool key Return
@@ -145,6 +156,12 @@ if wanted xvfb; then
     echo "renderer libraries initialised: $loads (100 switches and the first load expected)"
     if [ "$loads" -lt 101 ]; then
       echo "FAILED: the renderer was not switched 100 times" >&2
+      failed=1
+    fi
+    toggles=$(sed -n 's/^full-screen toggles seen: //p' "$log")
+    echo "full-screen toggles that took effect: ${toggles:-0} of 100"
+    if [ "${toggles:-0}" -lt 100 ]; then
+      echo "FAILED: not every full-screen toggle took effect" >&2
       failed=1
     fi
   fi
