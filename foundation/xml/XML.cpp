@@ -88,10 +88,10 @@ bool IsBlankText(const std::string& text) {
 }
 
 // Whether "!--" occurs anywhere in the tag.
-bool HasCommentMark(std::string_view tag) {
+bool HasCommentMark(std::string_view tag, const char* floor) {
     const char* const end = tag.data() + tag.size();
-    for (const char* p = Detail::FindAny<'!'>(tag.data(), end); end - p >= 3;
-         p = Detail::FindAny<'!'>(p + 1, end)) {
+    for (const char* p = Detail::FindAny<'!'>(tag.data(), end, floor); end - p >= 3;
+         p = Detail::FindAny<'!'>(p + 1, end, floor)) {
         if (p[1] == '-' && p[2] == '-') {
             return true;
         }
@@ -274,6 +274,7 @@ bool XML::ParseBuffer(const char* data, std::size_t length) {
         length = narrowed.size();
     }
     const bool ok = Scan(data, length);
+    text_ = nullptr;
     --loadDepth_;
     open_ = nullptr;
     if (ok && pendingTop_) {
@@ -286,6 +287,7 @@ bool XML::ParseBuffer(const char* data, std::size_t length) {
 }
 
 bool XML::Scan(const char* data, std::size_t n) {
+    text_ = data;
     pending_.clear();
     bool inTag = false;
     bool inCData = false;
@@ -308,7 +310,7 @@ bool XML::Scan(const char* data, std::size_t n) {
         if (!inTag) {
             // Everything up to the next '<' is character data ('>' included).
             const auto stop =
-                static_cast<std::size_t>(Detail::FindAny<'<'>(data + i, data + n) - data);
+                static_cast<std::size_t>(Detail::FindAny<'<'>(data + i, data + n, data) - data);
             pending_.append(data + i, stop - i);
             if (stop == n) {
                 break;
@@ -348,7 +350,8 @@ bool XML::Scan(const char* data, std::size_t n) {
         }
         if (c != '<' && c != '>') {
             // Jump to the next '>' or '<', whichever comes first.
-            i = static_cast<std::size_t>(Detail::FindAny<'<', '>'>(data + i, data + n) - data);
+            i = static_cast<std::size_t>(Detail::FindAny<'<', '>'>(data + i, data + n, data) -
+                                         data);
             continue;
         }
         if (c == '<') {
@@ -385,7 +388,7 @@ bool XML::ParseTag(std::string_view tag) {
         DebugPrint("XML::ParseTag empty tag");
         return false;
     }
-    if (tag.size() > 2 && HasCommentMark(tag)) {
+    if (tag.size() > 2 && HasCommentMark(tag, text_)) {
         return true;
     }
     TrimPending(pending_);
@@ -463,7 +466,7 @@ bool XML::ParseTag(std::string_view tag) {
 bool XML::SplitPlainTag(std::string_view tag, std::string_view& name) {
     const char* p = tag.data();
     const char* const end = p + tag.size();
-    const char* stop = Detail::FindAny<' ', '"', '\''>(p, end);
+    const char* stop = Detail::FindAny<' ', '"', '\''>(p, end, text_);
     if (stop == end) {
         name = tag;
         return true;
@@ -480,7 +483,7 @@ bool XML::SplitPlainTag(std::string_view tag, std::string_view& name) {
         if (p == end) {
             return true;
         }
-        const char* const equals = Detail::FindAny<'=', ' ', '"', '\''>(p, end);
+        const char* const equals = Detail::FindAny<'=', ' ', '"', '\''>(p, end, text_);
         if (end - equals < 2 || *equals != '=') {
             return false;
         }
@@ -488,16 +491,16 @@ bool XML::SplitPlainTag(std::string_view tag, std::string_view& name) {
         const char quote = equals[1];
         const char* close = nullptr;
         if (quote == '\'') {
-            close = Detail::FindAny<'\'', '&', '<', '>', '"'>(equals + 2, end);
+            close = Detail::FindAny<'\'', '&', '<', '>', '"'>(equals + 2, end, text_);
         } else if (quote == '"') {
-            close = Detail::FindAny<'"', '&', '<', '>', '\''>(equals + 2, end);
+            close = Detail::FindAny<'"', '&', '<', '>', '\''>(equals + 2, end, text_);
         } else {
             return false;
         }
         const bool special = close != end && *close != quote;
         if (special) {
-            close = quote == '\'' ? Detail::FindAny<'\''>(close + 1, end)
-                                  : Detail::FindAny<'"'>(close + 1, end);
+            close = quote == '\'' ? Detail::FindAny<'\''>(close + 1, end, text_)
+                                  : Detail::FindAny<'"'>(close + 1, end, text_);
         }
         if (close == end || (close + 1 != end && close[1] != ' ')) {
             return false;

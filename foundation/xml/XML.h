@@ -108,6 +108,7 @@ private:
     int loadDepth_ = 0;
     bool schemaMode_ = false;
     std::string pending_;
+    const char* text_ = nullptr;  // the buffer being scanned; searches in a tag may read back to it
     std::vector<AttributeSpan> spans_;           // reused by every tag
     std::vector<AttributeText> attributeTexts_;  // the current tag's attributes
     std::vector<std::string> comments_;
