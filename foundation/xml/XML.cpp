@@ -422,12 +422,8 @@ bool XML::ParseTag(std::string_view tag) {
     }
 
     std::string_view name;
-    attributeTexts_.clear();
-    if (!SplitPlainTag(tag, name)) {
-        attributeTexts_.clear();
-        if (!SplitTag(tag, name)) {
-            return false;
-        }
+    if (!SplitPlainTag(tag, name) && !SplitTag(tag, name)) {
+        return false;
     }
     // A closing tag of the open element is checked like any tag but never kept, so it is not
     // built.
@@ -464,6 +460,7 @@ bool XML::ParseTag(std::string_view tag) {
 }
 
 bool XML::SplitPlainTag(std::string_view tag, std::string_view& name) {
+    attributeTexts_.clear();
     const char* p = tag.data();
     const char* const end = p + tag.size();
     const char* stop = Detail::FindAny<' ', '"', '\''>(p, end, text_);
@@ -506,7 +503,7 @@ bool XML::SplitPlainTag(std::string_view tag, std::string_view& name) {
             return false;
         }
         const std::string_view value(equals + 2, static_cast<std::size_t>(close - equals - 2));
-        // Apostrophes just inside quotation marks are stripped as well.
+        // Such a value loses the apostrophes as well; the full walk strips both pairs.
         if (quote == '"' && value.size() > 1 && value.front() == '\'' && value.back() == '\'') {
             return false;
         }
@@ -518,6 +515,7 @@ bool XML::SplitPlainTag(std::string_view tag, std::string_view& name) {
 
 bool XML::SplitTag(std::string_view tag, std::string_view& name) {
     // Split at runs of spaces outside quotes: the name, then one attribute text per run.
+    attributeTexts_.clear();
     bool haveName = false;
     std::vector<AttributeSpan>& attributes = spans_;
     attributes.clear();
