@@ -88,10 +88,10 @@ bool IsBlankText(const std::string& text) {
 }
 
 // Whether "!--" occurs anywhere in the tag.
-bool HasCommentMark(std::string_view tag) {
+bool HasCommentMark(std::string_view tag, const char* floor) {
     const char* const end = tag.data() + tag.size();
-    for (const char* p = Detail::FindAny<'!'>(tag.data(), end); end - p >= 3;
-         p = Detail::FindAny<'!'>(p + 1, end)) {
+    for (const char* p = Detail::FindAny<'!'>(tag.data(), end, floor); end - p >= 3;
+         p = Detail::FindAny<'!'>(p + 1, end, floor)) {
         if (p[1] == '-' && p[2] == '-') {
             return true;
         }
@@ -274,6 +274,7 @@ bool XML::ParseBuffer(const char* data, std::size_t length) {
         length = narrowed.size();
     }
     const bool ok = Scan(data, length);
+    text_ = nullptr;
     --loadDepth_;
     open_ = nullptr;
     if (ok && pendingTop_) {
@@ -286,6 +287,7 @@ bool XML::ParseBuffer(const char* data, std::size_t length) {
 }
 
 bool XML::Scan(const char* data, std::size_t n) {
+    text_ = data;
     pending_.clear();
     bool inTag = false;
     bool inCData = false;
@@ -308,7 +310,7 @@ bool XML::Scan(const char* data, std::size_t n) {
         if (!inTag) {
             // Everything up to the next '<' is character data ('>' included).
             const auto stop =
-                static_cast<std::size_t>(Detail::FindAny<'<'>(data + i, data + n) - data);
+                static_cast<std::size_t>(Detail::FindAny<'<'>(data + i, data + n, data) - data);
             pending_.append(data + i, stop - i);
             if (stop == n) {
                 break;
@@ -348,7 +350,8 @@ bool XML::Scan(const char* data, std::size_t n) {
         }
         if (c != '<' && c != '>') {
             // Jump to the next '>' or '<', whichever comes first.
-            i = static_cast<std::size_t>(Detail::FindAny<'<', '>'>(data + i, data + n) - data);
+            i = static_cast<std::size_t>(Detail::FindAny<'<', '>'>(data + i, data + n, data) -
+                                         data);
             continue;
         }
         if (c == '<') {
@@ -385,7 +388,7 @@ bool XML::ParseTag(std::string_view tag) {
         DebugPrint("XML::ParseTag empty tag");
         return false;
     }
-    if (tag.size() > 2 && HasCommentMark(tag)) {
+    if (tag.size() > 2 && HasCommentMark(tag, text_)) {
         return true;
     }
     TrimPending(pending_);
@@ -418,8 +421,101 @@ bool XML::ParseTag(std::string_view tag) {
         return true;
     }
 
-    // Split into the name and attribute texts at runs of spaces outside quotes.
     std::string_view name;
+    if (!SplitPlainTag(tag, name) && !SplitTag(tag, name)) {
+        return false;
+    }
+    // A closing tag of the open element is checked like any tag but never kept, so it is not
+    // built.
+    const bool closesOpen = closing && open_ != nullptr;
+    std::unique_ptr<XMLElement> element;
+    if (!closesOpen) {
+        element = std::make_unique<XMLElement>(std::string(name));
+        if (!attributeTexts_.empty()) {
+            StoreAttributes(*element);
+        }
+    }
+    if (schemaMode_ && KnownTypes().count(std::string(name)) == 0) {
+        DebugPrint("Unknown element type %s", std::string(name).c_str());
+        return false;
+    }
+    if (instruction && element) {
+        declaration_ = *element;
+        return true;
+    }
+    if (closesOpen) {
+        if (name != open_->Name()) {
+            DebugPrint("mismatching closed tag! (%s != %s)", open_->Name().c_str(),
+                       std::string(name).c_str());
+            return false;
+        }
+        if (!open_->IsCDATA() && pending_.find_first_not_of(' ') != std::string::npos) {
+            AppendPendingToContent();
+        }
+        pending_.clear();
+        open_ = open_->Parent();
+        return true;
+    }
+    return PlaceElement(std::move(element), emptyTag);
+}
+
+bool XML::SplitPlainTag(std::string_view tag, std::string_view& name) {
+    attributeTexts_.clear();
+    const char* p = tag.data();
+    const char* const end = p + tag.size();
+    const char* stop = Detail::FindAny<' ', '"', '\''>(p, end, text_);
+    if (stop == end) {
+        name = tag;
+        return true;
+    }
+    if (*stop != ' ' || stop == p) {
+        return false;
+    }
+    name = std::string_view(p, static_cast<std::size_t>(stop - p));
+    p = stop;
+    for (;;) {
+        while (p != end && *p == ' ') {
+            ++p;
+        }
+        if (p == end) {
+            return true;
+        }
+        const char* const equals = Detail::FindAny<'=', ' ', '"', '\''>(p, end, text_);
+        if (end - equals < 2 || *equals != '=') {
+            return false;
+        }
+        // One search finds the closing quote or, before it, a character stored as an entity.
+        const char quote = equals[1];
+        const char* close = nullptr;
+        if (quote == '\'') {
+            close = Detail::FindAny<'\'', '&', '<', '>', '"'>(equals + 2, end, text_);
+        } else if (quote == '"') {
+            close = Detail::FindAny<'"', '&', '<', '>', '\''>(equals + 2, end, text_);
+        } else {
+            return false;
+        }
+        const bool special = close != end && *close != quote;
+        if (special) {
+            close = quote == '\'' ? Detail::FindAny<'\''>(close + 1, end, text_)
+                                  : Detail::FindAny<'"'>(close + 1, end, text_);
+        }
+        if (close == end || (close + 1 != end && close[1] != ' ')) {
+            return false;
+        }
+        const std::string_view value(equals + 2, static_cast<std::size_t>(close - equals - 2));
+        // Such a value loses the apostrophes as well; the full walk strips both pairs.
+        if (quote == '"' && value.size() > 1 && value.front() == '\'' && value.back() == '\'') {
+            return false;
+        }
+        attributeTexts_.push_back(
+            {std::string_view(p, static_cast<std::size_t>(equals - p)), value, special});
+        p = close + 1;
+    }
+}
+
+bool XML::SplitTag(std::string_view tag, std::string_view& name) {
+    // Split at runs of spaces outside quotes: the name, then one attribute text per run.
+    attributeTexts_.clear();
     bool haveName = false;
     std::vector<AttributeSpan>& attributes = spans_;
     attributes.clear();
@@ -462,24 +558,6 @@ bool XML::ParseTag(std::string_view tag) {
     } else if (segment < n) {
         attributes.push_back({segment, n});
     }
-
-    // A closing tag of the open element is checked like any tag but never kept, so it is not
-    // built.
-    const bool closesOpen = closing && open_ != nullptr;
-    std::unique_ptr<XMLElement> element;
-    // Attributes are written straight into the element's block, sized once for the tag: stored
-    // names and values are pieces of the tag text unless they need escaping.
-    Detail::PoolString* block = nullptr;
-    std::size_t used = 0;
-    const std::size_t bound = tag.size() + 8 * attributes.size();
-    if (!closesOpen) {
-        element = std::make_unique<XMLElement>(std::string(name));
-        keys_.clear();
-        if (!attributes.empty()) {
-            block = &element->attributes_;
-            block->resize(bound);
-        }
-    }
     for (const AttributeSpan& span : attributes) {
         const auto equals = static_cast<std::size_t>(
             Detail::FindAny<'='>(tag.data() + span.begin, tag.data() + tag.size()) - tag.data());
@@ -491,67 +569,56 @@ bool XML::ParseTag(std::string_view tag) {
             DebugPrint("no param set ('=' zuweit weg)");
             return false;
         }
-        if (!element) {
-            continue;
-        }
-        const std::string_view key = StripQuotes(tag.substr(span.begin, equals - span.begin));
         const std::string_view value = StripQuotes(tag.substr(equals + 1, span.end - equals - 1));
-        // Repeated names are found on the tag text, so new names append without a search.
-        bool repeated = false;
-        for (const std::string_view seen : keys_) {
-            if (seen.size() == key.size() && (key.empty() || seen[0] == key[0]) &&
-                std::memcmp(seen.data(), key.data(), key.size()) == 0) {
-                repeated = true;
-                break;
-            }
-        }
-        keys_.push_back(key);
-        if (!repeated && !HasSpecialChar(value)) {
-            used = static_cast<std::size_t>(
-                XMLElement::PutAttribute(block->data() + used, key, value) - block->data());
-            ++element->attributeCount_;
-            continue;
-        }
-        const std::string stored =
-            HasSpecialChar(value) ? EscapeEntities(UnescapeEntities(value)) : std::string(value);
-        block->resize(used);
-        if (repeated) {
-            element->SetEscapedAttribute(key, stored);
-        } else {
-            element->AppendEscapedAttribute(key, stored);
-        }
-        used = block->size();
-        block->resize(used + bound);
-    }
-    if (block != nullptr) {
-        block->resize(used);
+        attributeTexts_.push_back({StripQuotes(tag.substr(span.begin, equals - span.begin)), value,
+                                   HasSpecialChar(value)});
     }
     if (quote != 0) {
         DebugPrint("Parse error - no closing '\"'");
         return false;
     }
-    if (schemaMode_ && KnownTypes().count(std::string(name)) == 0) {
-        DebugPrint("Unknown element type %s", std::string(name).c_str());
-        return false;
+    return true;
+}
+
+void XML::StoreAttributes(XMLElement& element) const {
+    // Records are written straight into the element's block, sized once for the tag; stored
+    // names and values are pieces of the tag text unless they need escaping.
+    Detail::PoolString& block = element.attributes_;
+    std::size_t bound = 0;
+    for (const AttributeText& a : attributeTexts_) {
+        bound += 8 + a.name.size() + a.value.size();
     }
-    if (instruction && element) {
-        declaration_ = *element;
-        return true;
-    }
-    if (closesOpen) {
-        if (name != open_->Name()) {
-            DebugPrint("mismatching closed tag! (%s != %s)", open_->Name().c_str(),
-                       std::string(name).c_str());
-            return false;
+    block.resize(bound);
+    std::size_t used = 0;
+    for (auto it = attributeTexts_.begin(); it != attributeTexts_.end(); ++it) {
+        const std::string_view key = it->name;
+        // Repeated names are found on the tag text, so new names append without a search.
+        bool repeated = false;
+        for (auto seen = attributeTexts_.begin(); seen != it; ++seen) {
+            if (seen->name.size() == key.size() && (key.empty() || seen->name[0] == key[0]) &&
+                std::memcmp(seen->name.data(), key.data(), key.size()) == 0) {
+                repeated = true;
+                break;
+            }
         }
-        if (!open_->IsCDATA() && pending_.find_first_not_of(' ') != std::string::npos) {
-            AppendPendingToContent();
+        if (!repeated && !it->special) {
+            used = static_cast<std::size_t>(
+                XMLElement::PutAttribute(block.data() + used, key, it->value) - block.data());
+            ++element.attributeCount_;
+            continue;
         }
-        pending_.clear();
-        open_ = open_->Parent();
-        return true;
+        const std::string stored =
+            it->special ? EscapeEntities(UnescapeEntities(it->value)) : std::string(it->value);
+        block.resize(used);
+        if (repeated) {
+            element.SetEscapedAttribute(key, stored);
+        } else {
+            element.AppendEscapedAttribute(key, stored);
+        }
+        used = block.size();
+        block.resize(used + bound);
     }
-    return PlaceElement(std::move(element), emptyTag);
+    block.resize(used);
 }
 
 void XML::AppendPendingToContent() {

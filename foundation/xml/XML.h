@@ -80,10 +80,25 @@ private:
     // The open element's content becomes its content and the pending text, resolved.
     void AppendPendingToContent();
 
+    // An attribute of the tag being parsed: name and value with their quotes stripped, and
+    // whether the value holds a character that is stored as an entity.
+    struct AttributeText {
+        std::string_view name;
+        std::string_view value;
+        bool special;
+    };
     struct AttributeSpan {
         std::size_t begin;
         std::size_t end;
     };
+    // The common form: a name, then name='value' or name="value" pairs separated by spaces.
+    // False when the tag holds anything else; SplitTag then walks it in full.
+    bool SplitPlainTag(std::string_view tag, std::string_view& name);
+    // Any tag, character by character; false with the message when an attribute is malformed
+    // or a quote is left open.
+    bool SplitTag(std::string_view tag, std::string_view& name);
+    // Stores the split attributes in the new element.
+    void StoreAttributes(XMLElement& element) const;
 
     XMLElement root_;
     XMLElement declaration_;
@@ -93,8 +108,9 @@ private:
     int loadDepth_ = 0;
     bool schemaMode_ = false;
     std::string pending_;
-    std::vector<AttributeSpan> spans_;    // reused by every tag
-    std::vector<std::string_view> keys_;  // attribute names of the current tag
+    const char* text_ = nullptr;  // the buffer being scanned; searches in a tag may read back to it
+    std::vector<AttributeSpan> spans_;           // reused by every tag
+    std::vector<AttributeText> attributeTexts_;  // the current tag's attributes
     std::vector<std::string> comments_;
 };
 

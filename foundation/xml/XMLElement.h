@@ -101,15 +101,36 @@ private:
         const auto nameLength = static_cast<std::uint32_t>(name.size());
         const auto valueLength = static_cast<std::uint32_t>(value.size());
         std::memcpy(out, &nameLength, 4);
-        if (!name.empty()) {
-            std::memcpy(out + 4, name.data(), name.size());
-        }
+        CopyShort(out + 4, name.data(), name.size());
         out += 4 + name.size();
         std::memcpy(out, &valueLength, 4);
-        if (!value.empty()) {
-            std::memcpy(out + 4, value.data(), value.size());
-        }
+        CopyShort(out + 4, value.data(), value.size());
         return out + 4 + value.size();
+    }
+    // Names and values are mostly a few bytes long, where two overlapping moves of a fixed size
+    // beat a call into memcpy.
+    static void CopyShort(char* out, const char* in, std::size_t n) {
+        if (n > 16) {
+            std::memcpy(out, in, n);
+        } else if (n >= 8) {
+            CopyEnds<std::uint64_t>(out, in, n);
+        } else if (n >= 4) {
+            CopyEnds<std::uint32_t>(out, in, n);
+        } else if (n > 0) {
+            out[0] = in[0];
+            out[n / 2] = in[n / 2];
+            out[n - 1] = in[n - 1];
+        }
+    }
+    // The first and the last word of n bytes, sizeof(Word) <= n <= 2 * sizeof(Word).
+    template <class Word>
+    static void CopyEnds(char* out, const char* in, std::size_t n) {
+        Word head = 0;
+        Word tail = 0;
+        std::memcpy(&head, in, sizeof head);
+        std::memcpy(&tail, in + n - sizeof tail, sizeof tail);
+        std::memcpy(out, &head, sizeof head);
+        std::memcpy(out + n - sizeof tail, &tail, sizeof tail);
     }
     // Steps through the attributes from offset at (start at 0); false after the last one.
     bool NextAttribute(std::size_t& at, std::string_view& name, std::string_view& value) const;

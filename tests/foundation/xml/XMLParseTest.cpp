@@ -107,6 +107,27 @@ TEST(XMLParseTest, DocumentsAndMessages) {
         {"", true, "", ""},
         {"<a>1 > 0</a>", true, "a{1 > 0}", ""},
         {"<a b='c'>x<!-- note -->y</a>", true, "a[b=c]{xy}", ""},
+        // Attributes off the plain name='value' form, and values of every short length.
+        {"<a x=\"'v'\" y='\"w\"'/>", true, "a[x=v,y=\"w\"]", ""},
+        {"<a x='1'\ty='2'/>", true, "a[x=1'\ty='2]", ""},
+        {"<a x='1'y='2'/>", true, "a[x=1'y='2]", ""},
+        {"<a x='1'\r\n   y='2'/>", true, "a[x='1'\r\n,y=2]", ""},
+        {"<a x='a b' y=\"c'd\" z=\"a&b'c\" w='x\"&lt;'/>", true, "a[x=a b,y=c'd,z=a&b'c,w=x\"<]",
+         ""},
+        {"<a \"x\"='1' ='2' y=3/>", true, "a[x=1,=2,y=3]", ""},
+        {"<a'b c' d='1'/>", true, "a'b c'[d=1]", ""},
+        {"<r a='=' b=\"'\"><c d='2' e=\"3\"/><f g='4'/></r>", true, "r[a==,b='](c[d=2,e=3],f[g=4])",
+         ""},
+        {"<a k='' l='1' m='12' n='123' o='1234' p='1234567' q='12345678' r='123456789abcdef0' "
+         "s='123456789abcdef01' t='123456789abcdef0123456789abcdef'/>",
+         true,
+         "a[k=,l=1,m=12,n=123,o=1234,p=1234567,q=12345678,r=123456789abcdef0,s=123456789abcdef01,"
+         "t=123456789abcdef0123456789abcdef]",
+         ""},
+        {"<a x='1 y='2'/>", false, "",
+         "Parse error - no closing '\"'|Error parsing tag (a x='1 y='2'/)"},
+        {"<a x='1' y/>", false, "", "no param set (kein '=') |Error parsing tag (a x='1' y/)"},
+        {"<a y x='1'/>", false, "", "no param set ('=' zuweit weg)|Error parsing tag (a y x='1'/)"},
     };
     for (const ParseCase& c : cases) {
         XML xml;
