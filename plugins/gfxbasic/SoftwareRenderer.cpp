@@ -59,8 +59,9 @@ bool SoftwareRenderer::SetVSync(bool on) {
 
 bool SoftwareRenderer::DeviceOpen(SDL_Window* window, int width, int height) {
     DeviceClose();
-    // Any SDL renderer may show the finished picture; SDL falls back to its software one.
-    presenter_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    // SDL's software renderer shows the finished picture, so this renderer never starts a GPU
+    // driver; where the video driver cannot take software drawing, any renderer will do.
+    presenter_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (presenter_ == nullptr) {
         presenter_ = SDL_CreateRenderer(window, -1, 0);
     }
