@@ -74,23 +74,6 @@ void KeepGLLoaded() {
     }
 }
 
-// Where the video driver draws window surfaces itself, software drawing (the GDI stand-in, the
-// basic renderer) stays in software: otherwise SDL backs each window surface with an OpenGL
-// renderer, and a program that never draws with OpenGL would still load and start the whole
-// GL driver. An environment setting of the hint still wins.
-void KeepSoftwareFramebuffers() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) {
-        return;
-    }
-    for (const char* own : {"x11", "offscreen", "dummy", "windows"}) {
-        if (SDL_strcmp(driver, own) == 0) {
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            return;
-        }
-    }
-}
-
 // Destruction, first pass: WM_DESTROY to the window, then to its children.
 void SendDestroy(HWND handle) {
     Window* window = Detail::Find(handle);
@@ -269,7 +252,7 @@ bool EnsureVideo() {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         video.ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (video.ready) {
-            KeepSoftwareFramebuffers();
+            KeepSoftwareDrawingOffGL();
             video.thread = CurrentThreadId();
             video.wakeEvent = SDL_RegisterEvents(1);
         }
@@ -306,6 +289,23 @@ bool NoteClientSize(HWND handle, int width, int height) {
 }
 
 }  // namespace Detail
+
+// Without the hint, SDL backs each window surface (its software renderer draws into one) with
+// an OpenGL renderer, so a program that never draws with OpenGL would still load and start the
+// whole GL driver. Only where the video driver shows window surfaces itself; an environment
+// setting of the hint still wins.
+void KeepSoftwareDrawingOffGL() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return;
+    }
+    for (const char* own : {"x11", "offscreen", "dummy", "windows"}) {
+        if (SDL_strcmp(driver, own) == 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            return;
+        }
+    }
+}
 
 bool RegisterClass(const WNDCLASS& windowClass) {
     if (windowClass.className.empty() || !windowClass.lpfnWndProc) {

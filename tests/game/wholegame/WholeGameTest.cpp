@@ -547,12 +547,7 @@ TEST(WholeGame, WrongOptionsAndFilesGetAClearMessage) {
         {{"--version"}, 0, "out", "Skyrend 0.1.0.0\nVantor engine 0.1.0\n"},
     };
     for (const auto& c : cases) {
-        // The short run that plays (three frames) ends while the GL driver's threads are still
-        // starting; from a fresh build tree LeakSanitizer's tracer crashed on it every time.
-        // This case is about the option form; the other whole-game runs check for leaks.
-        RunSetup setup;
-        setup.leakCheck = c.exitCode != 0 || std::string(c.stream) != "err";
-        const RunResult run = RunGame(c.arguments, setup);
+        const RunResult run = RunGame(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.text << "\n" << run.err;
         const std::string& text = std::string(c.stream) == "err" ? run.err : run.out;
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
