@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,28 @@ struct Run {
     bool ok = false;
 };
 
-// Runs a program to its end from the runtime folder, with the headless drivers.
+// Settings of their own for the runs: a renderer or window size the player stored must not
+// change what is measured.
+const std::string& SettingsFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/vantor-startup-XXXXXX";
+        return std::string(mkdtemp(name) != nullptr ? name : "/tmp");
+    }();
+    return folder;
+}
+
+// Runs a program to its end, with the headless drivers and the settings folder above.
 Run RunProgram(std::vector<std::string> args) {
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    const std::vector<std::string> own = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                          "XDG_CONFIG_HOME=" + SettingsFolder(),
+                                          "XDG_DATA_HOME=" + SettingsFolder()};
+    std::vector<std::string> env = own;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0) {
+        const bool replaced = std::any_of(own.begin(), own.end(), [&](const std::string& o) {
+            return entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+        });
+        if (!replaced) {
             env.push_back(entry);
         }
     }
@@ -90,6 +107,7 @@ void BM_StartupAgainstBareSDL(benchmark::State& state) {
         gameMb.push_back(game.peakMb);
         bareMb.push_back(bare.peakMb);
     }
+    std::filesystem::remove_all(SettingsFolder());
     const double g = Median(gameMs), b = Median(bareMs);
     state.counters["game_ms"] = g;
     state.counters["bare_ms"] = b;

@@ -54,12 +54,24 @@ struct VideoState {
     std::mutex mutex;
     bool tried = false;
     bool ready = false;
+    bool glKept = false;
     std::uint64_t thread = 0;
     std::uint32_t wakeEvent = 0;
 };
 VideoState& Video() {
     static VideoState state;
     return state;
+}
+
+// An OpenGL window holds the GL driver while it lives. Once a renderer has used OpenGL, the
+// driver stays loaded to the end of the process: the next window does not load it again, the
+// exit does not pay for tearing it down, and leak checkers can still name its allocations.
+void KeepGLLoaded() {
+    VideoState& video = Video();
+    std::lock_guard<std::mutex> lock(video.mutex);
+    if (!video.glKept) {
+        video.glKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    }
 }
 
 // Destruction, first pass: WM_DESTROY to the window, then to its children.
@@ -129,7 +141,11 @@ void FinishDestroy(HWND handle) {
     }
     owned->canvas.reset();  // the GDI renderer goes before its window
     if (!owned->parent && owned->sdlWindow) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(owned->sdlWindow));
+        auto* sdl = static_cast<SDL_Window*>(owned->sdlWindow);
+        if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL) {
+            KeepGLLoaded();
+        }
+        SDL_DestroyWindow(sdl);
     }
 }
 
@@ -236,9 +252,7 @@ bool EnsureVideo() {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         video.ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (video.ready) {
-            // Held for the whole run, so switching renderer plug-ins does not unload and
-            // reload the GL driver each time; without GL this fails and nothing changes.
-            SDL_GL_LoadLibrary(nullptr);
+            KeepSoftwareDrawingOffGL();
             video.thread = CurrentThreadId();
             video.wakeEvent = SDL_RegisterEvents(1);
         }
@@ -275,6 +289,23 @@ bool NoteClientSize(HWND handle, int width, int height) {
 }
 
 }  // namespace Detail
+
+// Without the hint, SDL backs each window surface (its software renderer draws into one) with
+// an OpenGL renderer, so a program that never draws with OpenGL would still load and start the
+// whole GL driver. Only where the video driver shows window surfaces itself; an environment
+// setting of the hint still wins.
+void KeepSoftwareDrawingOffGL() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return;
+    }
+    for (const char* own : {"x11", "offscreen", "dummy", "windows"}) {
+        if (SDL_strcmp(driver, own) == 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            return;
+        }
+    }
+}
 
 bool RegisterClass(const WNDCLASS& windowClass) {
     if (windowClass.className.empty() || !windowClass.lpfnWndProc) {

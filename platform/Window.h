@@ -104,6 +104,11 @@ bool ScreenToClient(HWND window, POINT* point);
 bool AdjustWindowRectEx(RECT* rect, std::uint32_t style, bool menu, std::uint32_t exStyle);
 int GetSystemMetrics(int index);  // SM_CXSCREEN, SM_CYSCREEN: the desktop of the first display
 
+// SDL's software drawing (the GDI stand-in, a software renderer) stays off OpenGL where the
+// video driver can show window surfaces itself. Called when video starts; the basic renderer
+// calls it too, so it never starts a GPU driver whoever hosts it. Needs video started.
+void KeepSoftwareDrawingOffGL();
+
 // Desktop full screen (borderless, no video-mode change) for top-level windows; leaving it
 // restores the earlier size.
 bool SetFullScreen(HWND window, bool on);

@@ -66,7 +66,9 @@ private:
 
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 2;
-    static constexpr int kChunkSize = 1024;
+    // 512 frames (about 12 ms): short enough for snappy effects, and closing the device waits
+    // for about two buffers to drain, which every exit pays.
+    static constexpr int kChunkSize = 512;
 
     SdlSubsystem audio_;
     bool open_ = false;

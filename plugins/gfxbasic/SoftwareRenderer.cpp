@@ -5,6 +5,7 @@
 
 #include "core/DebugOutput.h"
 #include "graphics/views/ColourMath.h"
+#include "platform/Window.h"
 #include "plugins/common/SharpPresenter.h"
 #include "plugins/contracts/PluginAbi.h"
 #include "plugins/gfxbasic/SpanBlitter.h"
@@ -59,8 +60,10 @@ bool SoftwareRenderer::SetVSync(bool on) {
 
 bool SoftwareRenderer::DeviceOpen(SDL_Window* window, int width, int height) {
     DeviceClose();
-    // Any SDL renderer may show the finished picture; SDL falls back to its software one.
-    presenter_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    // SDL's software renderer shows the finished picture, so this renderer never starts a GPU
+    // driver; where the video driver cannot take software drawing, any renderer will do.
+    Platform::KeepSoftwareDrawingOffGL();
+    presenter_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (presenter_ == nullptr) {
         presenter_ = SDL_CreateRenderer(window, -1, 0);
     }

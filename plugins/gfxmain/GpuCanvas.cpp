@@ -112,6 +112,13 @@ void GpuCanvas::FillRect(const SDL_Rect& rect, std::uint32_t argb, SDL_BlendMode
         return;
     }
     SetDrawColour(renderer_, argb);
+    // An opaque fill of the whole target (the clear of every frame) is a plain clear: no
+    // pixel pipeline to build and run.
+    if (mode == SDL_BLENDMODE_NONE && rect.x == 0 && rect.y == 0 && rect.w == width_ &&
+        rect.h == height_) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderFillRect(renderer_, &rect);
 }

@@ -34,7 +34,8 @@ struct RunSetup {
     std::string bin = kBin;  // the game's folder
     std::string configHome;  // the player's settings; a fresh folder when empty
     std::string audio = "dummy";
-    bool leakCheck = true;  // in the sanitizer build
+    bool leakCheck = true;                 // in the sanitizer build
+    std::vector<std::string> environment;  // more settings, "NAME=value"
 };
 
 // Runs Skyrend headless with the arguments; stdout and stderr are kept. Every run has settings
@@ -42,7 +43,8 @@ struct RunSetup {
 RunResult RunGame(const std::vector<std::string>& arguments, const RunSetup& setup = {}) {
     const std::string configHome =
         setup.configHome.empty() ? VantorTest::MakeScratchDir("config") : setup.configHome;
-    std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + configHome};
+    std::vector<std::string> environment = setup.environment;
+    environment.push_back("XDG_CONFIG_HOME=" + configHome);
     if (!setup.leakCheck) {
         const char* asan = std::getenv("ASAN_OPTIONS");
         environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
@@ -425,6 +427,43 @@ TEST(WholeGame, BothRenderersDrawTheSameGame) {
     }
 }
 
+// The OpenGL libraries (and Mesa's drivers) the dynamic loader started in a run, from its
+// LD_DEBUG=libs trace on stderr.
+std::set<std::string> GLLibrariesLoaded(const std::string& err) {
+    static const std::regex init(
+        R"(calling init: (\S*/(lib(GL|EGL|GLX|GLdispatch|OpenGL|GLES\w*|glapi)[._]\S*|dri/\S*)))");
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(err.begin(), err.end(), init); it != std::sregex_iterator();
+         ++it) {
+        found.insert((*it)[1].str());
+    }
+    return found;
+}
+
+// The basic renderer never starts OpenGL, from launch to exit; the accelerated one does, which
+// shows the trace is read right.
+TEST(WholeGame, OnlyTheAcceleratedRendererLoadsOpenGL) {
+    RunSetup setup;
+    setup.environment = {"LD_DEBUG=libs"};
+    for (const std::string renderer : {"basic", "accelerated"}) {
+        const RunResult run = RunGame({"--renderer", renderer, "--frames", "3", "--report"}, setup);
+        ASSERT_EQ(run.exitCode, 0) << renderer << "\n" << run.err;
+        ASSERT_NE(run.out.find("renderer: " + renderer), std::string::npos)
+            << renderer << " did not start\n"
+            << run.out;
+        const std::set<std::string> gl = GLLibrariesLoaded(run.err);
+        if (renderer == "basic") {
+            std::string names;
+            for (const std::string& name : gl) {
+                names += " " + name;
+            }
+            EXPECT_TRUE(gl.empty()) << "loaded with the basic renderer:" << names;
+        } else {
+            EXPECT_FALSE(gl.empty()) << "no OpenGL library seen in the loader's trace";
+        }
+    }
+}
+
 // The pilot of this seeded run plays 1500 frames without losing its ship and scores about 1900
 // (checked with a wide margin, so that a change of its tactics does not break the test but a
 // pilot that dies or stops hitting does). Its first kill, low on the screen, shows the
@@ -508,12 +547,7 @@ TEST(WholeGame, WrongOptionsAndFilesGetAClearMessage) {
         {{"--version"}, 0, "out", "Skyrend 0.1.0.0\nVantor engine 0.1.0\n"},
     };
     for (const auto& c : cases) {
-        // The short run that plays (three frames) ends while the GL driver's threads are still
-        // starting; from a fresh build tree LeakSanitizer's tracer crashed on it every time.
-        // This case is about the option form; the other whole-game runs check for leaks.
-        RunSetup setup;
-        setup.leakCheck = c.exitCode != 0 || std::string(c.stream) != "err";
-        const RunResult run = RunGame(c.arguments, setup);
+        const RunResult run = RunGame(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.text << "\n" << run.err;
         const std::string& text = std::string(c.stream) == "err" ? run.err : run.out;
         EXPECT_NE(text.find(c.text), std::string::npos) << text;

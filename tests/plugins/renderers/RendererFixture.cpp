@@ -21,18 +21,22 @@ Vantor::X2dRenderer* Renderer(const std::string& name) {
 
 namespace {
 
-// As the engine does, keep video and the GL library loaded for the whole program: unloading
-// Mesa between tests would hide its own allocations from the leak checker's suppressions.
-bool KeepVideoLoaded() {
-    static const bool loaded =
-        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-    return loaded;
+// Keep video loaded for the whole program, and the GL library once the accelerated renderer
+// has used it, as the engine does: unloading Mesa between tests would hide its own
+// allocations from the leak checker's suppressions. The basic renderer never loads it.
+bool KeepVideoLoaded(const std::string& plugin) {
+    static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    static bool gl = false;
+    if (video && !gl && plugin == "gfxmain") {
+        gl = SDL_GL_LoadLibrary(nullptr) == 0;
+    }
+    return video;
 }
 
 }  // namespace
 
 Session::Session(const std::string& plugin, int windowW, int windowH)
-    : videoKept_(KeepVideoLoaded()), window_(windowW, windowH), renderer_(Renderer(plugin)) {
+    : videoKept_(KeepVideoLoaded(plugin)), window_(windowW, windowH), renderer_(Renderer(plugin)) {
     environment_.SetService("ImageLoader", &Tamb::Graphic::ImageFormatManager::Instance());
     ready_ = renderer_ != nullptr && window_.Handle() != nullptr &&
              renderer_->Init(640, 480, 16, window_.Handle(), false, &environment_);
