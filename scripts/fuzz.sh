@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A fuzzing campaign: runs every fuzz target of the sanitizer build for a given time, several
-# at once, merges the inputs that reach new code into the committed corpora fuzz/corpus/<target>/
-# (minimised by libFuzzer's merge), keeps every crash, leak, timeout or out-of-memory input
-# under fuzz/regressions/<target>/ (which the test suite replays), and prints a table.
+# A fuzzing campaign: runs every fuzz target of the fuzz build (the sanitizer build with coverage
+# instrumentation in every library, build/fuzz) for a given time, several at once, merges the
+# inputs that reach new code into the committed corpora fuzz/corpus/<target>/ (minimised by
+# libFuzzer's merge), keeps every crash, leak, timeout or out-of-memory input under
+# fuzz/regressions/<target>/ (which the test suite replays), and prints a table.
 #
 #   scripts/fuzz.sh [seconds per target (default 300)] [target ...]
 #
@@ -21,7 +22,7 @@ case $seconds in '' | *[!0-9]*)
   ;;
 esac
 
-cmake --preset sanitize >/dev/null
+cmake --preset fuzz >/dev/null
 all=$(cd fuzz && ls ./*.cpp | sed 's|^\./||; s|\.cpp$||')
 targets=${*:-$all}
 for t in $targets; do
@@ -31,9 +32,9 @@ for t in $targets; do
   fi
 done
 # shellcheck disable=SC2046
-cmake --build --preset sanitize -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
+cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
 
-bin=$root/build/sanitize/fuzz
+bin=$root/build/fuzz/fuzz
 campaign=$bin/campaign
 rm -rf "$campaign"
 mkdir -p "$campaign"
