@@ -1,0 +1,266 @@
+// The registry functions on the real Windows registry. The engine's root constants are the
+// system's own predefined keys; key paths may use '/' as well as '\'. Values are read and
+// written with the ANSI functions, so the engine's ISO-8859-1 text keeps its bytes.
+//
+// Test runs set VANTOR_REGISTRY_SANDBOX to a key path: every root then lives under
+// HKEY_CURRENT_USER\<sandbox>\<root name>, so parallel test programs and the user's own
+// settings never meet.
+#include "platform/Registry.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <windows.h>
+#undef RegCreateKey
+#undef RegDeleteKey
+#undef RegSetValue
+#undef RegGetValue
+#undef RegDeleteValue
+#undef RegEnumKeys
+#undef RegEnumValues
+// The engine's root constants and value types carry the same numbers as the system's macros.
+#undef HKEY_CLASSES_ROOT
+#undef HKEY_CURRENT_USER
+#undef HKEY_LOCAL_MACHINE
+#undef HKEY_USERS
+#undef HKEY_CURRENT_CONFIG
+#undef REG_NONE
+#undef REG_SZ
+#undef REG_EXPAND_SZ
+#undef REG_BINARY
+#undef REG_DWORD
+
+#include "platform/Process.h"
+
+namespace Platform {
+namespace {
+
+// Deeper than Windows allows (512 levels); refused before the system sees it.
+constexpr std::size_t kMaxDepth = 512;
+
+const char* RootName(HKEY root) {
+    switch (root) {
+        case HKEY_CLASSES_ROOT:
+            return "HKEY_CLASSES_ROOT";
+        case HKEY_CURRENT_USER:
+            return "HKEY_CURRENT_USER";
+        case HKEY_LOCAL_MACHINE:
+            return "HKEY_LOCAL_MACHINE";
+        case HKEY_USERS:
+            return "HKEY_USERS";
+        case HKEY_CURRENT_CONFIG:
+            return "HKEY_CURRENT_CONFIG";
+        default:
+            return nullptr;
+    }
+}
+
+std::string CleanPath(const std::string& subKey) {
+    std::string path;
+    for (char c : subKey) {
+        c = c == '/' ? '\\' : c;
+        if (c == '\\' && (path.empty() || path.back() == '\\')) {
+            continue;
+        }
+        path += c;
+    }
+    while (!path.empty() && path.back() == '\\') {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::size_t Depth(const std::string& path) {
+    return path.empty() ? 0 : std::count(path.begin(), path.end(), '\\') + 1;
+}
+
+// The system root and full sub-key for an engine root and path; false for an unknown root.
+bool Resolve(HKEY root, const std::string& subKey, ::HKEY* system, std::string* path) {
+    const char* name = RootName(root);
+    if (!name) {
+        return false;
+    }
+    const std::string clean = CleanPath(subKey);
+    const std::optional<std::string> sandbox = GetEnvironmentVariable("VANTOR_REGISTRY_SANDBOX");
+    if (sandbox && !sandbox->empty()) {
+        *system = reinterpret_cast<::HKEY>(static_cast<ULONG_PTR>(HKEY_CURRENT_USER));
+        *path = CleanPath(*sandbox) + "\\" + name + (clean.empty() ? "" : "\\" + clean);
+    } else {
+        *system = reinterpret_cast<::HKEY>(static_cast<ULONG_PTR>(root));
+        *path = clean;
+    }
+    return true;
+}
+
+// An open key, closed when it goes out of scope.
+class Key {
+public:
+    Key(HKEY root, const std::string& subKey, REGSAM access, bool create) {
+        ::HKEY system = nullptr;
+        std::string path;
+        if (Depth(CleanPath(subKey)) > kMaxDepth || !Resolve(root, subKey, &system, &path)) {
+            return;
+        }
+        const LSTATUS status = create ? RegCreateKeyExA(system, path.c_str(), 0, nullptr, 0, access,
+                                                        nullptr, &key_, nullptr)
+                                      : RegOpenKeyExA(system, path.c_str(), 0, access, &key_);
+        if (status != ERROR_SUCCESS) {
+            key_ = nullptr;
+        }
+    }
+    ~Key() {
+        if (key_) {
+            RegCloseKey(key_);
+        }
+    }
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    explicit operator bool() const { return key_ != nullptr; }
+    ::HKEY get() const { return key_; }
+
+private:
+    ::HKEY key_ = nullptr;
+};
+
+std::vector<std::string> Enumerate(HKEY root, const std::string& subKey, bool keys) {
+    std::vector<std::string> names;
+    Key key(root, subKey, KEY_READ, false);
+    if (!key) {
+        return names;
+    }
+    char name[16384];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        const LSTATUS status = keys ? RegEnumKeyExA(key.get(), index, name, &length, nullptr,
+                                                    nullptr, nullptr, nullptr)
+                                    : RegEnumValueA(key.get(), index, name, &length, nullptr,
+                                                    nullptr, nullptr, nullptr);
+        if (status != ERROR_SUCCESS) {
+            break;
+        }
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string RegistryFilePath(HKEY) {
+    return {};  // the system keeps the registry; there is no file of ours
+}
+
+void RegistryDropCache() {}
+
+bool RegCreateKey(HKEY root, const std::string& subKey) {
+    return static_cast<bool>(Key(root, subKey, KEY_READ | KEY_WRITE, true));
+}
+
+bool RegKeyExists(HKEY root, const std::string& subKey) {
+    return static_cast<bool>(Key(root, subKey, KEY_READ, false));
+}
+
+bool RegDeleteKey(HKEY root, const std::string& subKey) {
+    const std::string clean = CleanPath(subKey);
+    ::HKEY system = nullptr;
+    std::string path;
+    if (clean.empty() || !Resolve(root, clean, &system, &path)) {
+        return false;
+    }
+    return RegDeleteTreeA(system, path.c_str()) == ERROR_SUCCESS && !RegKeyExists(root, clean);
+}
+
+bool RegSetValue(HKEY root, const std::string& subKey, const std::string& name, std::uint32_t type,
+                 const void* data, std::size_t size) {
+    if ((type != REG_SZ && type != REG_EXPAND_SZ && type != REG_BINARY && type != REG_DWORD) ||
+        (type == REG_DWORD && size != 4) || size > 0x7FFFFFFF) {
+        return false;
+    }
+    Key key(root, subKey, KEY_SET_VALUE, false);
+    if (!key) {
+        return false;
+    }
+    std::string bytes(static_cast<const char*>(data ? data : ""), data ? size : 0);
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        bytes += '\0';  // the system stores the terminator with the text
+    }
+    return RegSetValueExA(key.get(), name.c_str(), 0, type,
+                          reinterpret_cast<const BYTE*>(bytes.data()),
+                          static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+}
+
+bool RegSetString(HKEY root, const std::string& subKey, const std::string& name,
+                  const std::string& text, bool expandable) {
+    return RegSetValue(root, subKey, name, expandable ? REG_EXPAND_SZ : REG_SZ, text.data(),
+                       text.size());
+}
+
+bool RegSetDword(HKEY root, const std::string& subKey, const std::string& name,
+                 std::uint32_t value) {
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    return RegSetValue(root, subKey, name, REG_DWORD, bytes, 4);
+}
+
+std::optional<RegValue> RegGetValue(HKEY root, const std::string& subKey, const std::string& name) {
+    Key key(root, subKey, KEY_QUERY_VALUE, false);
+    if (!key) {
+        return std::nullopt;
+    }
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::string bytes(size, '\0');
+    if (size > 0 &&
+        RegQueryValueExA(key.get(), name.c_str(), nullptr, &type,
+                         reinterpret_cast<BYTE*>(bytes.data()), &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    bytes.resize(size);
+    RegValue value;
+    value.type = type;
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        const std::size_t end = bytes.find('\0');
+        bytes.resize(end == std::string::npos ? bytes.size() : end);
+    }
+    value.data = std::move(bytes);
+    return value;
+}
+
+std::optional<std::string> RegGetString(HKEY root, const std::string& subKey,
+                                        const std::string& name) {
+    const std::optional<RegValue> value = RegGetValue(root, subKey, name);
+    if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ)) {
+        return std::nullopt;
+    }
+    return value->type == REG_EXPAND_SZ ? ExpandEnvironmentStrings(value->data) : value->data;
+}
+
+std::optional<std::uint32_t> RegGetDword(HKEY root, const std::string& subKey,
+                                         const std::string& name) {
+    const std::optional<RegValue> value = RegGetValue(root, subKey, name);
+    if (!value || value->type != REG_DWORD || value->data.size() != 4) {
+        return std::nullopt;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(value->data.data());
+    return static_cast<std::uint32_t>(b[0] | b[1] << 8 | b[2] << 16 |
+                                      static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+bool RegDeleteValue(HKEY root, const std::string& subKey, const std::string& name) {
+    Key key(root, subKey, KEY_SET_VALUE, false);
+    return key && RegDeleteValueA(key.get(), name.c_str()) == ERROR_SUCCESS;
+}
+
+std::vector<std::string> RegEnumKeys(HKEY root, const std::string& subKey) {
+    return Enumerate(root, subKey, true);
+}
+
+std::vector<std::string> RegEnumValues(HKEY root, const std::string& subKey) {
+    return Enumerate(root, subKey, false);
+}
+
+}  // namespace Platform

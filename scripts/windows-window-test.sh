@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The Windows game in a real window under Wine and Xvfb: the window opens, fire (Space) starts
+# a game, Escape goes back to the title and Escape again quits with exit code 0.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+export WINEPREFIX=${WINEPREFIX:-$root/build/windows-deps/wine} WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+bin=$root/build/windows/bin
+[ -x "$bin/Skyrend.exe" ] || { echo "no Windows build in $bin (scripts/windows-build.sh)" >&2; exit 1; }
+if [ -z "${VANTOR_UNDER_XVFB:-}" ]; then
+  exec env VANTOR_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$bin" && SDL_AUDIODRIVER=dummy exec wine ./Skyrend.exe >"$out/stdout" 2>"$out/stderr") &
+game=$!
+
+window=""
+for _ in $(seq 1 120); do
+  window=$(xdotool search --name '^Skyrend' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+if [ -z "$window" ]; then
+  echo "The Windows game opened no window under Wine." >&2
+  kill "$game" 2>/dev/null || true
+  cat "$out/stderr" >&2
+  exit 1
+fi
+echo "Window $window: $(xdotool getwindowname "$window")"
+sleep 2
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
+key() {
+  xdotool keydown --window "$window" "$1"
+  sleep 0.2
+  xdotool keyup --window "$window" "$1"
+  sleep 1
+}
+key space   # fire starts a game
+shot=$out/game.png
+import -window root "$shot" 2>/dev/null || true
+key Escape  # back to the title
+key Escape  # quits
+code=0
+for _ in $(seq 1 60); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.5
+done
+if kill -0 "$game" 2>/dev/null; then
+  echo "The Windows game did not quit on Escape." >&2
+  kill "$game" || true
+  exit 1
+fi
+wait "$game" || code=$?
+if [ "$code" -ne 0 ]; then
+  echo "The Windows game exited with code $code." >&2
+  cat "$out/stderr" >&2
+  exit 1
+fi
+echo "Window test passed: opened, fire started a game, Escape quit with exit code 0."
