@@ -34,7 +34,11 @@ function(vantor_add_plugin name)
                                            LIBRARY_OUTPUT_DIRECTORY ${VANTOR_RUNTIME_DIR})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  # On Windows the toolchain file keeps the runtime out of the exports; "ALL" would also hide
+  # the plug-in's own objects there, which CMake links as an archive.
+  if(NOT WIN32)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  endif()
   # The sanitizer runtime lives in the executable, so plug-ins may only be checked for
   # undefined symbols in normal builds.
   if(NOT VANTOR_SANITIZE)

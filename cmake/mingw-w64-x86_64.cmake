@@ -31,7 +31,11 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all wine)
 
 # The C and C++ runtimes are linked statically, so the executable, its plug-ins and the tests
-# need no MinGW DLLs beside them.
+# need no MinGW DLLs beside them. A DLL exports its own code (GNU ld's automatic export), never
+# the runtime's, which every module has a copy of.
+set(runtime_libs libgcc.a:libgcc_eh.a:libstdc++.a:libwinpthread.a:libmingwex.a:libmingw32.a)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT
+    "-static-libgcc -static-libstdc++ -static -Wl,--exclude-libs,${runtime_libs}")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT
+    "-static-libgcc -static-libstdc++ -static -Wl,--exclude-libs,${runtime_libs}")

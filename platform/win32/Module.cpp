@@ -52,6 +52,13 @@ HMODULE LoadLibrary(const std::string& name) {
             c = '\\';
         }
     }
+    // Only the file itself: the loader would otherwise take an already loaded or built-in
+    // module of the same name.
+    const DWORD attributes = GetFileAttributesA(native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        lastError = path + ": " + ErrorText(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
     // No "cannot find the DLL" dialog box; the caller reports the reason.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     ::HMODULE handle = LoadLibraryExA(native.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Process.h"
+
 #include <windows.h>
+#undef GetEnvironmentVariable
+#undef ExpandEnvironmentStrings
 #undef RegCreateKey
 #undef RegDeleteKey
 #undef RegSetValue
@@ -29,8 +33,6 @@
 #undef REG_EXPAND_SZ
 #undef REG_BINARY
 #undef REG_DWORD
-
-#include "platform/Process.h"
 
 namespace Platform {
 namespace {

@@ -5,17 +5,19 @@
 
 #include <strings.h>
 
+#include "platform/File.h"
+#include "platform/Registry.h"
+
 #include <objbase.h>
 #include <objidl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <windows.h>
 #undef CreateDirectory
+#undef RegCreateKey
+#undef RegDeleteKey
 #undef HKEY_CLASSES_ROOT
 #undef REG_SZ
-
-#include "platform/File.h"
-#include "platform/Registry.h"
 
 namespace Platform {
 namespace {

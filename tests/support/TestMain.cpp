@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_DIRS", (home + "shared").c_str(), 1);
     // A private debug viewer name, so parallel test runs never hear each other.
     setenv("VANTOR_DEBUG_VIEWER", ("Lognook V2 test " + std::to_string(getpid())).c_str(), 1);
+    // Where the registry is the system's (Windows), each test program gets a key of its own.
+    setenv("VANTOR_REGISTRY_SANDBOX",
+           ("Software\\VantorTests\\" + std::to_string(getpid())).c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -297,7 +297,7 @@ TEST_F(WndTest, ASecondModuleFindsTheSameRegistryAndCreationSlot) {
 TEST_F(WndTest, ACreationSlotInheritedFromAnotherProcessIsNotUsed) {
     using namespace Tamb::WndRegistry;
     const std::string self = std::to_string(Platform::GetCurrentProcessId());
-    const std::string ours = std::to_string(reinterpret_cast<long>(CreatingWndSlot()));
+    const std::string ours = std::to_string(reinterpret_cast<long long>(CreatingWndSlot()));
     struct Case {
         const char* owner;
         std::string address;
