@@ -1,5 +1,6 @@
-// The debug viewer channel on Windows: the viewer is a hidden window titled with the viewer's
-// name; a message is one WM_COPYDATA to it (dwData the identifier, the bytes as they are).
+// The debug viewer channel on Windows: the viewer is a message-only window titled with the
+// viewer's name (it needs no display); a message is one WM_COPYDATA to it (dwData the
+// identifier, the bytes as they are).
 // Sending waits at most a second, so a hung viewer cannot stop the program.
 #include "platform/DebugViewer.h"
 
@@ -12,6 +13,10 @@ namespace Platform {
 namespace {
 
 constexpr const char* kViewerClass = "VantorLognookViewer";
+
+HWND FindViewer(const std::string& name) {
+    return FindWindowExA(HWND_MESSAGE, nullptr, kViewerClass, name.c_str());
+}
 
 }  // namespace
 
@@ -49,7 +54,7 @@ std::string DebugViewerName() {
 }
 
 bool SendToDebugViewer(std::uint32_t identifier, const void* data, std::size_t size) {
-    HWND viewer = FindWindowA(kViewerClass, DebugViewerName().c_str());
+    HWND viewer = FindViewer(DebugViewerName());
     if (!viewer || size > 0xFFFFFFFFu) {
         return false;
     }
@@ -75,12 +80,12 @@ std::unique_ptr<DebugViewerReceiver> DebugViewerReceiver::Open(const std::string
         windowClass.lpszClassName = kViewerClass;
         return RegisterClassA(&windowClass) != 0;
     }();
-    if (!registered || FindWindowA(kViewerClass, name.c_str())) {
+    if (!registered || FindViewer(name)) {
         return nullptr;  // another viewer has the name
     }
     auto state = std::make_unique<State>();
-    state->window = CreateWindowExA(0, kViewerClass, name.c_str(), WS_OVERLAPPED, 0, 0, 0, 0,
-                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    state->window = CreateWindowExA(0, kViewerClass, name.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                    nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!state->window) {
         return nullptr;
     }

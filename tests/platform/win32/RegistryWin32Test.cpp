@@ -16,8 +16,8 @@ class RegistryWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        sandbox_ =
-            "Software\\VantorTests\\" + std::to_string(GetCurrentProcessId()) + "\\" + info->name();
+        sandbox_ = "Software\\VantorTests\\" + std::to_string(Platform::GetCurrentProcessId()) +
+                   "\\" + info->name();
         previous_ = GetEnvironmentVariable("VANTOR_REGISTRY_SANDBOX").value_or("");
         ASSERT_TRUE(SetEnvironmentVariable("VANTOR_REGISTRY_SANDBOX", sandbox_.c_str()));
     }
