@@ -1,8 +1,8 @@
 // The channel to the debug viewer ("Lognook V2"). On Linux the viewer is a datagram socket in
 // the abstract namespace under that name; finding the viewer is a connect, and one message is
 // one datagram: identifier (u32), size (u32), then the bytes. On Windows the viewer is a
-// message-only window titled with the name; finding it is FindWindowEx, and one message is one WM_COPYDATA
-// (dwData the identifier, then the bytes).
+// message-only window titled with the name; finding it is FindWindowEx, and one message is one
+// WM_COPYDATA (dwData the identifier, then the bytes).
 #pragma once
 
 #include <cstddef>

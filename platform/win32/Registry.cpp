@@ -3,8 +3,9 @@
 // written with the ANSI functions, so the engine's ISO-8859-1 text keeps its bytes.
 //
 // Test runs set VANTOR_REGISTRY_SANDBOX to a key path: every root then lives under
-// HKEY_CURRENT_USER\<sandbox>\<root name>, so parallel test programs and the user's own
-// settings never meet.
+// HKEY_CURRENT_USER\<sandbox>\<configuration folder>\<root name>, so parallel test programs
+// and the user's own settings never meet, and a test that points XDG_CONFIG_HOME at a fresh
+// folder (as it does for the Linux registry files) gets a fresh registry here too.
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -85,8 +86,13 @@ bool Resolve(HKEY root, const std::string& subKey, ::HKEY* system, std::string* 
     const std::string clean = CleanPath(subKey);
     const std::optional<std::string> sandbox = GetEnvironmentVariable("VANTOR_REGISTRY_SANDBOX");
     if (sandbox && !sandbox->empty()) {
+        std::string folder = GetEnvironmentVariable("XDG_CONFIG_HOME").value_or("default");
+        std::replace_if(
+            folder.begin(), folder.end(), [](char c) { return c == '\\' || c == '/' || c == ':'; },
+            '_');
         *system = reinterpret_cast<::HKEY>(static_cast<ULONG_PTR>(HKEY_CURRENT_USER));
-        *path = CleanPath(*sandbox) + "\\" + name + (clean.empty() ? "" : "\\" + clean);
+        *path =
+            CleanPath(*sandbox) + "\\" + folder + "\\" + name + (clean.empty() ? "" : "\\" + clean);
     } else {
         *system = reinterpret_cast<::HKEY>(static_cast<ULONG_PTR>(root));
         *path = clean;
@@ -147,8 +153,10 @@ std::vector<std::string> Enumerate(HKEY root, const std::string& subKey, bool ke
 
 }  // namespace
 
-std::string RegistryFilePath(HKEY) {
-    return {};  // the system keeps the registry; there is no file of ours
+std::string RegistryFilePath(HKEY root) {
+    // The system keeps the registry: no file of ours, the root key's name tells where.
+    const char* name = RootName(root);
+    return name ? name : "";
 }
 
 void RegistryDropCache() {}

@@ -18,18 +18,11 @@ class PlayerSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::getenv("XDG_CONFIG_HOME");
-        const char* sandbox = std::getenv("VANTOR_REGISTRY_SANDBOX");
-        previousSandbox_ = sandbox ? sandbox : "";
-        const std::string scratch = VantorTest::MakeScratchDir("settings");
-        setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
-        // Where the registry is the system's: a key of this test's own.
-        const std::string name = scratch.substr(scratch.rfind('/', scratch.size() - 2) + 1);
-        setenv("VANTOR_REGISTRY_SANDBOX", (previousSandbox_ + "\\" + name).c_str(), 1);
+        setenv("XDG_CONFIG_HOME", VantorTest::MakeScratchDir("settings").c_str(), 1);
         Platform::RegistryDropCache();
     }
     void TearDown() override {
         setenv("XDG_CONFIG_HOME", previous_.c_str(), 1);
-        setenv("VANTOR_REGISTRY_SANDBOX", previousSandbox_.c_str(), 1);
         Platform::RegistryDropCache();
     }
     static PlayerSettings Restarted() {
@@ -39,7 +32,6 @@ protected:
         return settings;
     }
     std::string previous_;
-    std::string previousSandbox_;
 };
 
 TEST_F(PlayerSettingsTest, NothingStoredGivesTheDefaultsAndWritesNothing) {
@@ -107,7 +99,7 @@ TEST_F(PlayerSettingsTest, SettersRefuseWrongValuesAndKeepTheOldOnes) {
 // A store that is damaged gives the defaults, says so once, and is rewritten only by the next
 // change.
 TEST_F(PlayerSettingsTest, ADamagedStoreGivesDefaultsAndStaysUntilTheNextChange) {
-    if (PlayerSettings("Skyrend").File().empty()) {
+    if (VantorTest::kWindows) {
         GTEST_SKIP() << "the settings live in the system's registry, which has no file to damage";
     }
     PlayerSettings settings("Skyrend");

@@ -32,6 +32,9 @@ TEST(RealPlugins, RenderersTakeTheWindowAndSaveScreenshots) {
     const std::string bin = REAL_PLUGIN_DIR;
     for (const char* renderer : {"gfxbasic", "gfxmain"}) {
         SCOPED_TRACE(renderer);
+        if (VantorTest::kWindows && std::string(renderer) == "gfxmain") {
+            continue;  // Wine offers no accelerated renderer without a display
+        }
         ASSERT_TRUE(std::filesystem::exists(bin + "/" + renderer + LibrarySuffix()));
         DrainMessages();
         const std::string folder = VantorTest::MakeScratchDir("real-plugins");

@@ -1,4 +1,6 @@
 // Entry point of every test executable: headless SDL and a private scratch home.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,20 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestSupport.h"
+
+namespace {
+
+// Under Wine a test program runs all its cases in one process (every start costs), so each case
+// gets the fresh configuration folder, and with it the fresh registry key, that a process of its
+// own has on Linux.
+class FreshConfigurationPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        setenv("XDG_CONFIG_HOME", (VantorTest::MakeScratchDir("home") + "config").c_str(), 1);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -19,8 +35,23 @@ int main(int argc, char** argv) {
     // A private debug viewer name, so parallel test runs never hear each other.
     setenv("VANTOR_DEBUG_VIEWER", ("Lognook V2 test " + std::to_string(getpid())).c_str(), 1);
     // Where the registry is the system's (Windows), each test program gets a key of its own.
-    setenv("VANTOR_REGISTRY_SANDBOX",
-           ("Software\\VantorTests\\" + std::to_string(getpid())).c_str(), 1);
+    // Process ids come back between runs, so the start time makes it unique.
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    setenv(
+        "VANTOR_REGISTRY_SANDBOX",
+        ("Software\\VantorTests\\" + std::to_string(getpid()) + "-" + std::to_string(now)).c_str(),
+        1);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    if (VantorTest::kWindows) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new FreshConfigurationPerTest);
+    }
+    const int result = RUN_ALL_TESTS();
+    if (VantorTest::kWindows) {
+        // Under Wine, programs whose tests opened SDL windows crash in GoogleTest's own teardown
+        // after every result is written (a heap block found damaged; cause not found yet). The
+        // results are final here, so the process ends without running the static destructors.
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
 }

@@ -30,7 +30,11 @@ protected:
                              const std::string& name) {
         char buffer[256] = {};
         DWORD size = sizeof buffer;
-        const std::string path = sandbox_ + "\\" + root + "\\" + key;
+        std::string folder = GetEnvironmentVariable("XDG_CONFIG_HOME").value_or("default");
+        for (char& c : folder) {
+            c = c == '\\' || c == '/' || c == ':' ? '_' : c;
+        }
+        const std::string path = sandbox_ + "\\" + folder + "\\" + root + "\\" + key;
         if (RegGetValueA(WindowsApi::CurrentUser(), path.c_str(), name.c_str(), RRF_RT_REG_SZ,
                          nullptr, buffer, &size) != ERROR_SUCCESS) {
             return "<missing>";
@@ -67,7 +71,8 @@ TEST_F(RegistryWin32Test, ValuesLandInTheSystemRegistryAndReadBack) {
     EXPECT_EQ(odd->type, REG_BINARY);
     EXPECT_EQ(odd->data, binary);
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, key));
-    EXPECT_EQ(RegistryFilePath(HKEY_CURRENT_USER), "");
+    EXPECT_EQ(RegistryFilePath(HKEY_LOCAL_MACHINE), "HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(RegistryFilePath(0x12345678u), "");
 }
 
 TEST_F(RegistryWin32Test, TypesDeletionAndRefusals) {
