@@ -14,6 +14,8 @@ scripts/windows-build.sh
 export WINEPREFIX=$root/build/windows-deps/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 echo "== Windows tests under Wine =="
+# Each run's registry keys live under one key of the build's Wine prefix; drop the last run's.
+wine reg delete 'HKCU\Software\VantorTests' /f >/dev/null 2>&1 || true
 ctest --preset windows -j "$jobs"
 
 echo "== Windows game run under Wine against the Linux run =="

@@ -38,9 +38,20 @@ key() {
   xdotool keyup --window "$window" "$1"
   sleep 1
 }
+shots=${VANTOR_WINDOW_SHOTS:-$out}
+mkdir -p "$shots"
+import -window "$window" "$shots/title.png"
 key space   # fire starts a game
-shot=$out/game.png
-import -window root "$shot" 2>/dev/null || true
+sleep 1
+import -window "$window" "$shots/game.png"
+# The title and the game look different (the title has no score line, the game no title text).
+changed=$(compare -metric AE "$shots/title.png" "$shots/game.png" null: 2>&1 || true)
+if [ "${changed%% *}" = "0" ]; then
+  echo "Fire did not start a game: the window shows the same picture as before." >&2
+  kill "$game" 2>/dev/null || true
+  exit 1
+fi
+echo "Fire changed $changed pixels of the window."
 key Escape  # back to the title
 key Escape  # quits
 code=0
