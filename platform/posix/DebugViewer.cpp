@@ -76,8 +76,11 @@ bool SendToDebugViewer(std::uint32_t identifier, const void* data, std::size_t s
 }
 
 struct DebugViewerReceiver::State {
-    int fd;
+    explicit State(int socket) : fd(socket) {}
     ~State() { close(fd); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    int fd;
 };
 
 DebugViewerReceiver::DebugViewerReceiver(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -94,7 +97,7 @@ std::unique_ptr<DebugViewerReceiver> DebugViewerReceiver::Open(const std::string
         return nullptr;
     }
     return std::unique_ptr<DebugViewerReceiver>(
-        new DebugViewerReceiver(std::make_unique<State>(State{fd})));
+        new DebugViewerReceiver(std::make_unique<State>(fd)));
 }
 
 DebugViewerReceiver::~DebugViewerReceiver() = default;
