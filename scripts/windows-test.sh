@@ -25,8 +25,11 @@ run_game() {  # <folder> <program> [launcher...]
   local folder=$1 program=$2
   shift 2
   rm -f "$folder"/wincheck*.tga
+  # The basic (software) renderer on both: Wine without a display offers no accelerated one,
+  # and the accelerated renderer's pictures differ from the basic one's in colour precision.
   (cd "$folder" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$@" "$program" --demo \
-    --fixed-clock --seed 2026 --frames $frames --shot-prefix wincheck --shot-at $shots)
+    --fixed-clock --seed 2026 --frames $frames --renderer basic --shot-prefix wincheck \
+    --shot-at $shots)
 }
 cmake --build --preset release -j "$jobs" --target Skyrend >/dev/null
 run_game build/release/bin ./Skyrend >/dev/null
