@@ -12,6 +12,11 @@ if [ -z "${VANTOR_UNDER_XVFB:-}" ]; then
   exec env VANTOR_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
+# Wine's desktop belongs to the first process of a session: one started without a display (the
+# headless runs before) would leave this one without windows. A new session for the X server.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 (cd "$bin" && SDL_AUDIODRIVER=dummy exec wine ./Skyrend.exe >"$out/stdout" 2>"$out/stderr") &
