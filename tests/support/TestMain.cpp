@@ -1,6 +1,5 @@
 // Entry point of every test executable: headless SDL and a private scratch home.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,13 +44,5 @@ int main(int argc, char** argv) {
     if (VantorTest::kWindows) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new FreshConfigurationPerTest);
     }
-    const int result = RUN_ALL_TESTS();
-    if (VantorTest::kWindows) {
-        // Under Wine, programs whose tests opened SDL windows crash in GoogleTest's own teardown
-        // after every result is written (a heap block found damaged; cause not found yet). The
-        // results are final here, so the process ends without running the static destructors.
-        std::fflush(nullptr);
-        std::_Exit(result);
-    }
-    return result;
+    return RUN_ALL_TESTS();
 }
