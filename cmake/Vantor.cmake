@@ -34,7 +34,11 @@ function(vantor_add_plugin name)
                                            LIBRARY_OUTPUT_DIRECTORY ${VANTOR_RUNTIME_DIR})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  # On Windows the toolchain file keeps the runtime out of the exports; "ALL" would also hide
+  # the plug-in's own objects there, which CMake links as an archive.
+  if(NOT WIN32)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  endif()
   # The sanitizer runtime lives in the executable, so plug-ins may only be checked for
   # undefined symbols in normal builds.
   if(NOT VANTOR_SANITIZE)
@@ -54,8 +58,14 @@ function(vantor_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantor_test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator (Wine) every start costs, so a program runs once with all its cases.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
 endfunction()
 
 # vantor_add_resources(<target> <description> [LIBRARY] [DEPENDS <files>...])

@@ -20,6 +20,12 @@
 
 namespace {
 
+// The settings' folder, or on Windows the registry root that holds them (no '/' in it).
+std::string SettingsPlace(const std::string& settings) {
+    const std::size_t slash = settings.find_last_of('/');
+    return slash == std::string::npos ? settings : settings.substr(0, slash + 1);
+}
+
 // Where --help says the files are, as this installation will use them.
 void PrintFolders() {
     const std::string settings = Platform::RegistryFilePath(Platform::HKEY_CURRENT_USER);
@@ -31,7 +37,7 @@ void PrintFolders() {
         "  game data (vantor.cfg, asset project, pictures): %s\n"
         "  log.txt and screenshots: %s\n"
         "  settings: %s\n",
-        data.c_str(), write.c_str(), settings.substr(0, settings.find_last_of('/') + 1).c_str());
+        data.c_str(), write.c_str(), SettingsPlace(settings).c_str());
 }
 
 // The tape the options ask for, or none; false with a message when it cannot be used.

@@ -35,6 +35,7 @@ public:
 
 private:
     int pid_ = 0;
+    void* handle_ = nullptr;  // the process handle on Windows
 };
 
 // Runs a program to its end and collects its standard output (stderr is left alone). False

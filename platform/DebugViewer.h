@@ -1,6 +1,8 @@
 // The channel to the debug viewer ("Lognook V2"). On Linux the viewer is a datagram socket in
 // the abstract namespace under that name; finding the viewer is a connect, and one message is
-// one datagram: identifier (u32), size (u32), then the bytes.
+// one datagram: identifier (u32), size (u32), then the bytes. On Windows the viewer is a
+// message-only window titled with the name; finding it is FindWindowEx, and one message is one
+// WM_COPYDATA (dwData the identifier, then the bytes).
 #pragma once
 
 #include <cstddef>
@@ -38,8 +40,9 @@ public:
     std::optional<ViewerMessage> Receive(int timeoutMs);
 
 private:
-    explicit DebugViewerReceiver(int fd) : fd_(fd) {}
-    int fd_;
+    struct State;  // the back end's receiving end
+    explicit DebugViewerReceiver(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace Platform

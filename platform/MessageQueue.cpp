@@ -50,8 +50,10 @@ struct QueueTable {
     std::map<std::uint64_t, std::shared_ptr<ThreadQueue>> byThread;
 };
 QueueTable& Queues() {
-    static QueueTable table;
-    return table;
+    // Never destroyed: a thread's queue leaves the table when the thread ends, and for the main
+    // thread that can come after static destruction (MinGW runs thread-local destructors last).
+    static QueueTable* const table = new QueueTable;
+    return *table;
 }
 
 std::shared_ptr<ThreadQueue> QueueOf(std::uint64_t thread, bool create) {

@@ -21,6 +21,9 @@ void* GetProcAddress(HMODULE module, const char* symbol);
 bool FreeLibrary(HMODULE module);
 // The process itself (symbols of the executable and its libraries); never freed.
 HMODULE GetProcessModule();
+// Keeps the library that holds `address` loaded until the process ends, whatever frees it;
+// false when no library holds it.
+bool PinModuleOf(const void* address);
 // The reason for the calling thread's last failure of LoadLibrary or GetProcAddress.
 std::string ModuleError();
 

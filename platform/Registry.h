@@ -35,7 +35,8 @@ struct RegValue {
     std::string data;  // strings without terminator; REG_DWORD as 4 little-endian bytes
 };
 
-// The file a root is kept in; empty for an unknown root.
+// The file a root is kept in ("HKEY_CURRENT_USER" and so on on Windows, where the system keeps
+// the registry); empty for an unknown root.
 std::string RegistryFilePath(HKEY root);
 
 // Creates the key with every missing level; true when it exists afterwards.

@@ -1,6 +1,7 @@
-// Named shared memory (shm_open), found by name from a second mapping in the same or another
-// process of the same user. Names are private to the user: the object is created with owner-only
-// rights and a block someone else owns is never opened, so another user cannot plant one.
+// Named shared memory (shm_open; CreateFileMapping on Windows), found by name from a second mapping
+// in the same or another process of the same user. Names are private to the user: the object is
+// created with owner-only rights and a block someone else owns is never opened, so another user
+// cannot plant one.
 #pragma once
 
 #include <cstddef>
@@ -28,12 +29,14 @@ public:
     std::size_t Size() const { return size_; }
 
 private:
-    SharedMemory(std::string osName, void* data, std::size_t size, bool owner)
-        : osName_(std::move(osName)), data_(data), size_(size), owner_(owner) {}
+    SharedMemory(std::string osName, void* data, std::size_t size, bool owner,
+                 void* native = nullptr)
+        : osName_(std::move(osName)), data_(data), size_(size), owner_(owner), native_(native) {}
     std::string osName_;
     void* data_;
     std::size_t size_;
     bool owner_;
+    void* native_;  // the mapping object on Windows, which keeps the name alive
 };
 
 }  // namespace Platform

@@ -2,21 +2,31 @@
 
 #include "foundation/text/StringUtils.h"
 #include "foundation/win/WinUtils.h"
+#include "platform/FileVersion.h"
+#include "platform/Process.h"
 #include "platform/Registry.h"
 
 namespace Tamb::CWinUtils {
 namespace {
 
-// Linux: no system folder of Windows, no Windows platform.
-class LinuxVersionFacts : public IVersionFacts {
+// The running system: on Linux no system folder and no Windows platform; on Windows the real
+// versions of the system folder's files and of the system.
+class RunningVersionFacts : public IVersionFacts {
 public:
-    bool HasSystemFolder() override { return false; }
-    std::optional<std::uint64_t> SystemFileVersion(const std::string&) override {
-        return std::nullopt;
+    bool HasSystemFolder() override { return !::Platform::GetSystemFolder().empty(); }
+    std::optional<std::uint64_t> SystemFileVersion(const std::string& file) override {
+        const std::string folder = ::Platform::GetSystemFolder();
+        if (folder.empty()) {
+            return std::nullopt;
+        }
+        return ::Platform::ReadFileVersion(folder + file);
     }
-    int Platform() override { return kPlatformOther; }
-    int MajorVersion() override { return 0; }
-    int MinorVersion() override { return 0; }
+    int Platform() override { return IsWindows() ? kPlatformNT : kPlatformOther; }
+    int MajorVersion() override { return IsWindows() ? ::Platform::GetOsVersion().major : 0; }
+    int MinorVersion() override { return IsWindows() ? ::Platform::GetOsVersion().minor : 0; }
+
+private:
+    static bool IsWindows() { return ::Platform::GetOsVersion().name == "Windows"; }
 };
 
 struct Row {
@@ -58,7 +68,7 @@ bool Holds(const Row& row, std::uint64_t version) {
 }  // namespace
 
 IVersionFacts& SystemVersionFacts() {
-    static LinuxVersionFacts facts;
+    static RunningVersionFacts facts;
     return facts;
 }
 

@@ -1,7 +1,8 @@
 // The decision tables behind GetDirectXVersion, GetWindowsVersion and GetIEVersion, as pure
 // functions of the facts they read: file versions in the system folder, the running system's
 // platform and version numbers, and the browser's registry values. The real source on Linux
-// has no system folder and no Windows platform, so every probe gives its "unknown" value.
+// has no system folder and no Windows platform, so every probe gives its "unknown" value; on
+// Windows it reads the system's real file versions.
 #pragma once
 
 #include <cstdint>

@@ -62,8 +62,10 @@ bool CreateSubDir(const std::string& path) {
     const std::string remembered = Platform::GetCurrentDirectory();
     // The first three characters are left for a drive ("C:\"); a POSIX path has no drive, and
     // relative levels are taken from the directory we started in, not the one last entered.
-    const bool drive = path.size() >= 2 && path[1] == ':';
-    const std::size_t first = drive ? 3 : 0;
+    // A leading quote comes before the drive.
+    const std::size_t start = !path.empty() && path[0] == '"' ? 1 : 0;
+    const bool drive = path.size() >= start + 2 && path[start + 1] == ':';
+    const std::size_t first = drive ? start + 3 : 0;
     std::string prefix;
     for (std::size_t i = 0; i < path.size(); ++i) {
         prefix += path[i];

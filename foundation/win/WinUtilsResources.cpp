@@ -6,6 +6,7 @@
 #include "foundation/win/WinUtils.h"
 #include "platform/ExecutablePath.h"
 #include "platform/File.h"
+#include "platform/FileVersion.h"
 
 namespace Tamb::CWinUtils {
 namespace {
@@ -99,8 +100,17 @@ std::uint32_t GetFileVersion(const char* path, std::uint32_t* versionHigh,
     }
     // ELF files carry no version information; the running executable has its compiled-in one.
     const std::string file = Platform::MapPath(path);
-    if (file.empty() || file != Platform::ExecutablePath()) {
+    if (file.empty()) {
         return E_FAIL;
+    }
+    if (file != Platform::ExecutablePath()) {
+        const std::optional<std::uint64_t> version = Platform::ReadFileVersion(file);
+        if (!version) {
+            return E_FAIL;
+        }
+        *versionHigh = static_cast<std::uint32_t>(*version >> 32);
+        *versionLow = static_cast<std::uint32_t>(*version);
+        return S_OK;
     }
     const std::optional<VersionResource> resource = ModuleVersionResource(nullptr, "#1");
     const std::optional<FixedFileInfo> fixed = resource ? resource->Fixed() : std::nullopt;

@@ -86,7 +86,8 @@ CWnd** PublishedSlot() {
         return nullptr;
     }
     char* end = nullptr;
-    const long address = std::strtol(published->c_str(), &end, 10);
+    // long long: a pointer fits it on every 64-bit system (long is 32 bits on Windows).
+    const long long address = std::strtoll(published->c_str(), &end, 10);
     return *end == '\0' ? reinterpret_cast<CWnd**>(address) : nullptr;
 }
 
@@ -102,7 +103,7 @@ CWnd** CreatingWndSlot() {
     // Allocated with malloc and never freed: other modules may hold its address until exit.
     state.slot = static_cast<CWnd**>(std::calloc(1, sizeof(CWnd*)));
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", reinterpret_cast<long>(state.slot));
+    std::snprintf(text, sizeof text, "%lld", reinterpret_cast<long long>(state.slot));
     Platform::SetEnvironmentVariable(kCreatingWndVariable, text);
     Platform::SetEnvironmentVariable(kHelperVariable,
                                      std::to_string(Platform::GetCurrentProcessId()).c_str());

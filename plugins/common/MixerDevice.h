@@ -9,9 +9,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
-#include "plugins/common/QuietStderr.h"
+#include "platform/Module.h"
+#include "platform/QuietStderr.h"
 #include "plugins/common/SdlSubsystem.h"
 
 namespace Vantor::Plugin {
@@ -30,7 +30,7 @@ public:
         KeepMixerLoaded();
         // Without a sound card the audio back end's own complaints would reach the terminal;
         // the caller reports the outcome through the debug output.
-        QuietStderr quiet;
+        Platform::QuietStderr quiet;
         audio_ = SdlSubsystem(SDL_INIT_AUDIO);
         if (!audio_.Ok()) {
             return false;
@@ -57,11 +57,7 @@ private:
     // SDL_mixer keeps state between opens (its decoder list) and its audio callback may still
     // be winding down when a plug-in is freed: it stays loaded once used.
     static void KeepMixerLoaded() {
-        Dl_info info{};
-        if (dladdr(reinterpret_cast<void*>(&Mix_OpenAudio), &info) != 0 &&
-            info.dli_fname != nullptr) {
-            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
+        Platform::PinModuleOf(reinterpret_cast<const void*>(&Mix_OpenAudio));
     }
 
     static constexpr int kFrequency = 44100;

@@ -14,6 +14,7 @@
 #include "core/EventQueue.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/Module.h"
 #include "tests/app/fixtures/FixtureLog.h"
 #include "tests/support/TestSupport.h"
 
@@ -65,6 +66,21 @@ inline const std::map<std::string, std::string>& DefaultPlugins() {
     return plugins;
 }
 
+// The file suffix of libraries on this system (".so", ".dll").
+inline std::string LibrarySuffix() {
+    const std::string path = Platform::ModuleFilePath("x");
+    return path.substr(path.rfind('.'));
+}
+
+// Puts a library under another name: a symbolic link, or a copy where links cannot be made.
+inline void LinkLibrary(const std::string& library, const std::string& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(library, link, error);
+    if (error) {
+        std::filesystem::copy_file(library, link, error);
+    }
+}
+
 // A scratch folder of plug-in libraries. overrides maps a library name to another fixture,
 // or to "" to leave the library missing.
 class PluginFolder {
@@ -82,8 +98,8 @@ public:
         }
     }
     void Link(const std::string& name, const std::string& fixture) const {
-        std::filesystem::create_symlink(std::string(APP_FIXTURE_DIR) + "/" + fixture + ".so",
-                                        path_ + name + ".so");
+        LinkLibrary(std::string(APP_FIXTURE_DIR) + "/" + fixture + LibrarySuffix(),
+                    path_ + name + LibrarySuffix());
     }
     const std::string& Path() const { return path_; }
 

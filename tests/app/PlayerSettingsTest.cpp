@@ -99,6 +99,9 @@ TEST_F(PlayerSettingsTest, SettersRefuseWrongValuesAndKeepTheOldOnes) {
 // A store that is damaged gives the defaults, says so once, and is rewritten only by the next
 // change.
 TEST_F(PlayerSettingsTest, ADamagedStoreGivesDefaultsAndStaysUntilTheNextChange) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP() << "the settings live in the system's registry, which has no file to damage";
+    }
     PlayerSettings settings("Skyrend");
     settings.Load();
     ASSERT_TRUE(settings.OfferScore(99));

@@ -32,10 +32,13 @@ TEST(RealPlugins, RenderersTakeTheWindowAndSaveScreenshots) {
     const std::string bin = REAL_PLUGIN_DIR;
     for (const char* renderer : {"gfxbasic", "gfxmain"}) {
         SCOPED_TRACE(renderer);
-        ASSERT_TRUE(std::filesystem::exists(bin + "/" + renderer + ".so"));
+        if (VantorTest::kWindows && std::string(renderer) == "gfxmain") {
+            continue;  // Wine offers no accelerated renderer without a display
+        }
+        ASSERT_TRUE(std::filesystem::exists(bin + "/" + renderer + LibrarySuffix()));
         DrainMessages();
         const std::string folder = VantorTest::MakeScratchDir("real-plugins");
-        std::filesystem::create_symlink(bin + "/" + renderer + ".so", folder + "gfxmain.so");
+        LinkLibrary(bin + "/" + renderer + LibrarySuffix(), folder + "gfxmain" + LibrarySuffix());
         Tamb::Gamebase::ManualFrameClock clock(0.0);
         TestApp app;
         app.SetPluginFolder(folder);

@@ -58,6 +58,9 @@ TEST(ProcessTest, EnvironmentVariables) {
 }
 
 TEST(ProcessTest, RunsProgramsWithoutAShell) {
+    if (Platform::GetOsVersion().name == "Windows") {
+        GTEST_SKIP() << "runs POSIX programs; Windows runs are in win32/ProcessWin32Test.cpp";
+    }
     int exitCode = -1;
     ASSERT_TRUE(Platform::RunProgram({"sh", "-c", "exit 3"}, "", &exitCode));
     EXPECT_EQ(exitCode, 3);

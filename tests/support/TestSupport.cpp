@@ -18,7 +18,7 @@ std::string MakeScratchDir(const std::string& hint) {
         (std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + hint);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+    return std::filesystem::absolute(dir).generic_string() + "/";
 }
 
 std::string SourcePath(const std::string& relative) {

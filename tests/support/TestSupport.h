@@ -9,7 +9,15 @@
 
 namespace VantorTest {
 
-// A new, empty folder below the build's scratch area, ending with '/'.
+// The Windows build (run under Wine): tests of POSIX-only behaviour skip there with a reason.
+#ifdef _WIN32
+inline constexpr bool kWindows = true;
+#else
+inline constexpr bool kWindows = false;
+#endif
+
+// A new, empty folder below the build's scratch area, ending with '/' (absolute, with '/'
+// separators, also on Windows).
 std::string MakeScratchDir(const std::string& hint);
 
 // Absolute path of a file in the source tree, e.g. SourcePath("tests/graphics/fixtures/a.bmp").

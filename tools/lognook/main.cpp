@@ -60,10 +60,8 @@ int main(int argc, char** argv) {
                      name.c_str());
         return 1;
     }
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     while (!stopRequested) {
         const auto message = receiver->Receive(200);
         if (!message) {

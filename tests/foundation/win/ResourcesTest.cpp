@@ -190,6 +190,10 @@ TEST(ResourcesTest, DamagedVersionInformationGivesNothing) {
 }
 
 TEST(ResourcesTest, CompilerNamesTheLineOfABrokenDescription) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP()
+            << "runs the host's resource compiler through sh; the Windows build uses the Linux one";
+    }
     struct Case {
         std::string text;
         std::string message;

@@ -9,6 +9,7 @@
 #include "foundation/win/VersionProbes.h"
 #include "foundation/win/WinUtils.h"
 #include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -128,9 +129,17 @@ TEST(VersionProbesTest, BrowserVersionFromVersionOrIVer) {
     }
 }
 
-TEST(VersionProbesTest, ThisSystemHasNoneOfThem) {
-    EXPECT_EQ(WinUtils::GetDirectXVersion(), 0u);
-    EXPECT_EQ(WinUtils::GetWindowsVersion(), 0);
+TEST(VersionProbesTest, TheRunningSystemIsProbed) {
+    if (VantorTest::kWindows) {
+        // The system folder's DLLs carry real versions: DirectX 9 is there (d3d9.dll), and the
+        // system is an NT one of XP or later.
+        EXPECT_EQ(WinUtils::GetDirectXVersion(), 0x900u);
+        EXPECT_GE(WinUtils::GetWindowsVersion(), 8);
+    } else {
+        // Linux has no system folder of Windows and no Windows platform.
+        EXPECT_EQ(WinUtils::GetDirectXVersion(), 0u);
+        EXPECT_EQ(WinUtils::GetWindowsVersion(), 0);
+    }
     EXPECT_EQ(WinUtils::GetIEVersion(), 0);
     // The browser probe reads the registry stand-in, so a value put there is found.
     const char* key = "SOFTWARE\\Microsoft\\Internet Explorer";

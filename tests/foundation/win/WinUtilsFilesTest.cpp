@@ -73,6 +73,10 @@ TEST(WinUtilsFilesTest, CreateSubDirMakesEveryLevelAndKeepsTheCurrentDirectory) 
 }
 
 TEST(WinUtilsFilesTest, ShellFoldersAreTheXdgFolders) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP() << "XDG folders; the shell folders of Windows are tested in "
+                        "platform/win32/ShellWin32Test.cpp";
+    }
     EXPECT_EQ(WinUtils::GetShellFolder("AppData", true), DataHome() + "/");
     EXPECT_EQ(WinUtils::GetShellFolder("Programs", true), DataHome() + "/applications/");
     EXPECT_EQ(WinUtils::GetShellFolder("AppData", false),
@@ -90,6 +94,10 @@ TEST(WinUtilsFilesTest, ShellFoldersAreTheXdgFolders) {
 }
 
 TEST(WinUtilsFilesTest, ShortcutsAreValidDesktopEntries) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP() << "desktop entries; Windows shortcuts are .lnk files, tested in "
+                        "platform/win32/ShellWin32Test.cpp";
+    }
     const std::string folder = MakeScratchDir("links");
     const std::string target = folder + "My Game/skyrend";
     ASSERT_TRUE(WinUtils::CreateSubDir(folder + "My Game"));
@@ -123,6 +131,10 @@ TEST(WinUtilsFilesTest, ShortcutsAreValidDesktopEntries) {
 }
 
 TEST(WinUtilsFilesTest, DocumentTypesAreMimePackagesWithAnOpeningEntry) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP() << "MIME packages; Windows document types are tested in "
+                        "platform/win32/ShellWin32Test.cpp";
+    }
     const std::string mime = DataHome() + "/mime/packages/vantor-skyrend-level.xml";
     const std::string entry = DataHome() + "/applications/vantor-skyrend-level.desktop";
     EXPECT_FALSE(WinUtils::IsDocumentTypeRegistered(".sky", "Skyrend Level"));

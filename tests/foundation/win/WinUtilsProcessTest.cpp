@@ -54,6 +54,9 @@ TEST(WinUtilsProcessTest, CommandLinesSplitIntoProgramArgumentsAndFolder) {
 }
 
 TEST(WinUtilsProcessTest, QuotedProgramWithSpacesRunsInItsFolderAndReportsItsExitCode) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP() << "runs a POSIX shell script";
+    }
     const std::string folder = MakeScratchDir("run") + "with space";
     ASSERT_TRUE(Platform::CreateDirectory(folder));
     const std::string program =
@@ -104,7 +107,8 @@ TEST(WinUtilsProcessTest, WaitingKeepsMessagesFlowingAndHandsQuitBack) {
 
     Platform::PostMessage(window, Platform::WM_USER, 0, 0);
     int exitCode = -1;
-    ASSERT_TRUE(WinUtils::RunProgramAndWait("/bin/sleep 0.2", &exitCode, 0));
+    const char* pause = VantorTest::kWindows ? "cmd /c exit 0" : "/bin/sleep 0.2";
+    ASSERT_TRUE(WinUtils::RunProgramAndWait(pause, &exitCode, 0));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(delivered, 2);
 
@@ -123,6 +127,10 @@ TEST(WinUtilsProcessTest, WaitingKeepsMessagesFlowingAndHandsQuitBack) {
 }
 
 TEST(WinUtilsProcessTest, FolderChooserAnswersWithATrailingSlash) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP()
+            << "the folder chooser is a desktop program found on the PATH, which Windows lacks";
+    }
     const std::string bin = MakeScratchDir("chooser");
     const std::string oldPath = std::getenv("PATH");
     // A chooser that prints its title's folder: proof the title arrives as one argument.

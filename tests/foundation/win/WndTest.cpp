@@ -18,6 +18,7 @@
 #include "platform/Module.h"
 #include "platform/Process.h"
 #include "platform/SharedMemory.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ TEST_F(WndTest, ASecondModuleFindsTheSameRegistryAndCreationSlot) {
 TEST_F(WndTest, ACreationSlotInheritedFromAnotherProcessIsNotUsed) {
     using namespace Tamb::WndRegistry;
     const std::string self = std::to_string(Platform::GetCurrentProcessId());
-    const std::string ours = std::to_string(reinterpret_cast<long>(CreatingWndSlot()));
+    const std::string ours = std::to_string(reinterpret_cast<long long>(CreatingWndSlot()));
     struct Case {
         const char* owner;
         std::string address;
@@ -324,6 +325,9 @@ TEST_F(WndTest, ACreationSlotInheritedFromAnotherProcessIsNotUsed) {
 // process with the same id must be replaced, not trusted. Runs in a fresh child process, so
 // that no registry has been looked up yet.
 TEST(WindowRegistryTest, AStaleBlockIsReplaced) {
+    if (VantorTest::kWindows) {
+        GTEST_SKIP() << "a block ends with its last process on Windows; nothing stale can be left";
+    }
     if (!Platform::GetEnvironmentVariable("VANTOR_STALE_BLOCK_CHILD")) {
         int exitCode = -1;
         ASSERT_TRUE(

@@ -72,6 +72,7 @@ std::unique_ptr<SharedMemory> SharedMemory::Open(const std::string& name, std::s
 }
 
 SharedMemory::~SharedMemory() {
+    (void)native_;  // a mapping object is kept on Windows only
     munmap(data_, size_);
     if (owner_) {
         shm_unlink(osName_.c_str());

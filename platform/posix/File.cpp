@@ -87,16 +87,6 @@ std::string MapPath(const std::string& path) {
     return mapped;
 }
 
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        fd_ = other.fd_;
-        error_ = other.error_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 bool File::Open(const std::string& path, int mode) {
     if (fd_ >= 0) {
         return false;
@@ -212,10 +202,6 @@ std::int64_t File::Seek(std::int64_t offset, int origin) {
     return at;
 }
 
-std::int64_t File::Tell() {
-    return Seek(0, 1);
-}
-
 std::int64_t File::Size() {
     struct stat info;
     if (fd_ < 0 || fstat(fd_, &info) != 0) {
@@ -303,25 +289,6 @@ std::string GetCurrentDirectory() {
 
 bool SetCurrentDirectory(const std::string& path) {
     return chdir(MapPath(path).c_str()) == 0;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-    File file;
-    if (!bytes || !file.Open(path, kFileRead)) {
-        return false;
-    }
-    bytes->clear();
-    char chunk[65536];
-    for (;;) {
-        const std::int64_t got = file.Read(chunk, sizeof chunk);
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        bytes->append(chunk, static_cast<std::size_t>(got));
-    }
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {

@@ -75,6 +75,16 @@ bool SendToDebugViewer(std::uint32_t identifier, const void* data, std::size_t s
     return false;
 }
 
+struct DebugViewerReceiver::State {
+    explicit State(int socket) : fd(socket) {}
+    ~State() { close(fd); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    int fd;
+};
+
+DebugViewerReceiver::DebugViewerReceiver(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
 std::unique_ptr<DebugViewerReceiver> DebugViewerReceiver::Open(const std::string& name) {
     const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -86,20 +96,19 @@ std::unique_ptr<DebugViewerReceiver> DebugViewerReceiver::Open(const std::string
         close(fd);
         return nullptr;
     }
-    return std::unique_ptr<DebugViewerReceiver>(new DebugViewerReceiver(fd));
+    return std::unique_ptr<DebugViewerReceiver>(
+        new DebugViewerReceiver(std::make_unique<State>(fd)));
 }
 
-DebugViewerReceiver::~DebugViewerReceiver() {
-    close(fd_);
-}
+DebugViewerReceiver::~DebugViewerReceiver() = default;
 
 std::optional<ViewerMessage> DebugViewerReceiver::Receive(int timeoutMs) {
-    pollfd pfd{fd_, POLLIN, 0};
+    pollfd pfd{state_->fd, POLLIN, 0};
     if (poll(&pfd, 1, timeoutMs) <= 0) {
         return std::nullopt;
     }
     std::vector<unsigned char> buffer(1 << 17);
-    const ssize_t got = recv(fd_, buffer.data(), buffer.size(), 0);
+    const ssize_t got = recv(state_->fd, buffer.data(), buffer.size(), 0);
     if (got < 8) {
         return std::nullopt;
     }

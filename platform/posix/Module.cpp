@@ -83,6 +83,12 @@ HMODULE GetProcessModule() {
     return reinterpret_cast<HMODULE>(self);
 }
 
+bool PinModuleOf(const void* address) {
+    Dl_info info{};
+    return dladdr(address, &info) != 0 && info.dli_fname != nullptr &&
+           dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
 std::string ModuleError() {
     return lastError;
 }

@@ -88,6 +88,7 @@ int GetLastError() {
 }
 
 ChildProcess::~ChildProcess() {
+    (void)handle_;  // a process handle is kept on Windows only
     if (pid_ > 0) {
         int status = 0;
         while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
