@@ -777,9 +777,11 @@ TEST(WholeGameXvfb, WindowScalesKeepsItsAspectAndIsRemembered) {
                                    " " + ShellQuote(kBin + "/Skyrend") + " " + renderer + " " +
                                    manager;
         int exitCode = -1;
-        ASSERT_TRUE(Platform::RunProgram(
-            {"timeout", "150", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-            "", &exitCode));
+        // -noreset: the server otherwise resets when its last client leaves (the first run, when
+        // there is no window manager), and a start during the reset finds no display.
+        ASSERT_TRUE(Platform::RunProgram({"timeout", "150", "xvfb-run", "-a", "-s",
+                                          "-screen 0 1024x768x24 -noreset", "sh", "-c", script},
+                                         "", &exitCode));
         const std::string log =
             VantorTest::ReadFileBytes(folder + "err1") + VantorTest::ReadFileBytes(folder + "err2");
         EXPECT_EQ(VantorTest::ReadFileBytes(folder + "codes"), "run1 0\nrun2 0\n") << what << "\n"
