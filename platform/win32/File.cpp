@@ -13,12 +13,7 @@
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
-#include <windows.h>
-#undef CreateDirectory
-#undef DeleteFile
-#undef RemoveDirectory
-#undef GetCurrentDirectory
-#undef SetCurrentDirectory
+#include "platform/win32/WindowsHeader.h"
 
 namespace Platform {
 namespace {

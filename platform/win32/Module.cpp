@@ -5,8 +5,7 @@
 
 #include <strings.h>
 
-#include <windows.h>
-#undef LoadLibrary
+#include "platform/win32/WindowsHeader.h"
 
 #include "platform/ExecutablePath.h"
 #include "platform/File.h"

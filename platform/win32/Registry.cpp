@@ -13,27 +13,7 @@
 
 #include "platform/Process.h"
 
-#include <windows.h>
-#undef GetEnvironmentVariable
-#undef ExpandEnvironmentStrings
-#undef RegCreateKey
-#undef RegDeleteKey
-#undef RegSetValue
-#undef RegGetValue
-#undef RegDeleteValue
-#undef RegEnumKeys
-#undef RegEnumValues
-// The engine's root constants and value types carry the same numbers as the system's macros.
-#undef HKEY_CLASSES_ROOT
-#undef HKEY_CURRENT_USER
-#undef HKEY_LOCAL_MACHINE
-#undef HKEY_USERS
-#undef HKEY_CURRENT_CONFIG
-#undef REG_NONE
-#undef REG_SZ
-#undef REG_EXPAND_SZ
-#undef REG_BINARY
-#undef REG_DWORD
+#include "platform/win32/WindowsHeader.h"
 
 namespace Platform {
 namespace {

@@ -12,12 +12,7 @@
 #include <objidl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
-#undef CreateDirectory
-#undef RegCreateKey
-#undef RegDeleteKey
-#undef HKEY_CLASSES_ROOT
-#undef REG_SZ
+#include "platform/win32/WindowsHeader.h"
 
 namespace Platform {
 namespace {

@@ -11,28 +11,4 @@ inline ::HKEY CurrentUser() {
 }
 }  // namespace WindowsApi
 
-#undef LoadLibrary
-#undef CreateDirectory
-#undef DeleteFile
-#undef RemoveDirectory
-#undef GetCurrentDirectory
-#undef SetCurrentDirectory
-#undef GetCommandLine
-#undef GetEnvironmentVariable
-#undef SetEnvironmentVariable
-#undef ExpandEnvironmentStrings
-#undef RegCreateKey
-#undef RegDeleteKey
-#undef RegSetValue
-#undef RegGetValue
-#undef RegDeleteValue
-#undef HKEY_CLASSES_ROOT
-#undef HKEY_CURRENT_USER
-#undef HKEY_LOCAL_MACHINE
-#undef HKEY_USERS
-#undef HKEY_CURRENT_CONFIG
-#undef REG_NONE
-#undef REG_SZ
-#undef REG_EXPAND_SZ
-#undef REG_BINARY
-#undef REG_DWORD
+#include "platform/win32/WindowsHeader.h"
