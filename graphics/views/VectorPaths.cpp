@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "graphics/views/PixelSimd.h"
 
@@ -207,6 +208,39 @@ VANTOR_AVX2 inline void StoreKeyed256(std::uint8_t* d, __m256i sv, __m256i hole)
     }
 }
 
+// One keyed block, compared a word at a time.
+template <typename Word>
+VANTOR_AVX2 inline void KeyedBlock256(std::uint8_t* d, const std::uint8_t* s, __m256i k) {
+    const __m256i sv = Load256(s);
+    StoreKeyed256(d, sv, sizeof(Word) == 2 ? _mm256_cmpeq_epi16(sv, k) : _mm256_cmpeq_epi32(sv, k));
+}
+
+// Rows of up to eight blocks, unrolled: each block position has a branch of its own, which
+// follows the sprite's outline from row to row. One loop over the blocks mispredicts at
+// every edge and costs sprites of 64 pixels about a third of their time.
+template <typename Word, int kBlocks>
+VANTOR_AVX2 void KeyedRowsUnrolled(std::uint8_t* d, std::ptrdiff_t dPitch, const std::uint8_t* s,
+                                   std::ptrdiff_t sPitch, std::ptrdiff_t last, int h, __m256i k) {
+    for (int y = 0; y < h; ++y, d += dPitch, s += sPitch) {
+#pragma GCC unroll 8
+        for (int b = 0; b < kBlocks - 1; ++b) {
+            KeyedBlock256<Word>(d + 32 * b, s + 32 * b, k);
+        }
+        KeyedBlock256<Word>(d + last, s + last, k);
+    }
+}
+
+// The unrolled loop for rows of `blocks` blocks; false when there is none.
+template <typename Word, int... kBlocks>
+VANTOR_AVX2 bool KeyedRowsOfBlocks(int blocks, std::uint8_t* d, std::ptrdiff_t dPitch,
+                                   const std::uint8_t* s, std::ptrdiff_t sPitch,
+                                   std::ptrdiff_t last, int h, __m256i k,
+                                   std::integer_sequence<int, kBlocks...>) {
+    return ((blocks == kBlocks &&
+             (KeyedRowsUnrolled<Word, kBlocks>(d, dPitch, s, sPitch, last, h, k), true)) ||
+            ...);
+}
+
 // Rows of at least one block end with a block overlapping the previous one (copying a
 // pixel twice gives the same result); narrower rows take the SSE2 or the scalar loop.
 template <typename Word>
@@ -224,13 +258,14 @@ VANTOR_AVX2 void KeyedAreaAvx2(std::uint8_t* d, std::ptrdiff_t dPitch, const std
     const __m256i k = sizeof(Word) == 2 ? _mm256_set1_epi16(static_cast<short>(key))
                                         : _mm256_set1_epi32(static_cast<int>(key));
     const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(sizeof(Word)) * (w - kPerBlock);
+    if (KeyedRowsOfBlocks<Word>((w + kPerBlock - 1) / kPerBlock, d, dPitch, s, sPitch, last, h, k,
+                                std::integer_sequence<int, 1, 2, 3, 4, 5, 6, 7, 8>{})) {
+        return;
+    }
     for (int y = 0; y < h; ++y, d += dPitch, s += sPitch) {
         for (std::ptrdiff_t i = 0;; i += 32) {
             const std::ptrdiff_t at = i < last ? i : last;
-            const __m256i sv = Load256(s + at);
-            StoreKeyed256(
-                d + at, sv,
-                sizeof(Word) == 2 ? _mm256_cmpeq_epi16(sv, k) : _mm256_cmpeq_epi32(sv, k));
+            KeyedBlock256<Word>(d + at, s + at, k);
             if (at == last) {
                 break;
             }

@@ -114,11 +114,7 @@ std::vector<CompiledResource> Compile(const ResourceScript& script) {
                 PutU16(bytes, static_cast<std::uint32_t>(text.size()));
                 PutText(bytes, text);
             }
-            // Built piece by piece: GCC 12 at -O3 reports a false -Wrestrict for
-            // const char* + std::string.
-            std::string name = "#";
-            name += std::to_string(block);
-            out.push_back({"#6", name, language, bytes});
+            out.push_back({"#6", "#" + std::to_string(block), language, bytes});
         }
     }
     if (script.hasVersion) {

@@ -19,10 +19,6 @@ using Vantor::Asset::WADFile;
 
 namespace {
 
-std::string Quoted(std::string_view name) {
-    return "'" + Printable(name) + "'";
-}
-
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
 public:

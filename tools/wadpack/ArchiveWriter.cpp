@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Quoted(const fs::path& path) {
-    return "'" + Printable(path.string()) + "'";
+    return WadPack::Quoted(path.string());
 }
 
 // The path's parts joined by the archive separator, "." and empty parts dropped.

@@ -78,4 +78,8 @@ std::string Printable(std::string_view name) {
     return shown;
 }
 
+std::string Quoted(std::string_view name) {
+    return "'" + Printable(name) + "'";
+}
+
 }  // namespace WadPack

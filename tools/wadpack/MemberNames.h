@@ -23,4 +23,7 @@ std::vector<std::string> NameParts(std::string_view name);
 // The name with bytes a terminal would act on shown as \xNN.
 std::string Printable(std::string_view name);
 
+// The printable name in single quotes, for messages.
+std::string Quoted(std::string_view name);
+
 }  // namespace WadPack

@@ -90,9 +90,11 @@ void ExpectSameOnEveryLevel(const std::string& name, const ViewOperation& operat
         std::mt19937 rng(20);
         for (int round = 0; round < 300; ++round) {
             const ImageFormat format = formats[round % 3];
-            const int sw = 1 + static_cast<int>(rng() % 80);
+            // Up to ten 32-byte blocks a row in either depth: every unrolled row width and
+            // the general loop beyond them.
+            const int sw = 1 + static_cast<int>(rng() % 160);
             const int sh = 1 + static_cast<int>(rng() % 12);
-            const int tw = 1 + static_cast<int>(rng() % 90);
+            const int tw = 1 + static_cast<int>(rng() % 170);
             const int th = 1 + static_cast<int>(rng() % 12);
             ContextDescriptor probe;
             probe.CreateData(1, 1, format);
