@@ -3,7 +3,8 @@
 # instrumentation in every library, build/fuzz) for a given time, several at once, merges the
 # inputs that reach new code into the committed corpora fuzz/corpus/<target>/ (minimised by
 # libFuzzer's merge), keeps every crash, leak, timeout or out-of-memory input under
-# fuzz/regressions/<target>/ (which the test suite replays), and prints a table.
+# fuzz/regressions/<target>/ (which the test suite replays), adds a line per target to the
+# ledger fuzz/campaigns.tsv and prints a table with each target's runs over all campaigns.
 #
 #   scripts/fuzz.sh [seconds per target (default 300)] [target ...]
 #
@@ -90,7 +91,10 @@ for t in $targets; do
 done
 wait
 
-printf '%-28s %12s %9s %14s %8s\n' target runs coverage corpus crashes
+ledger=fuzz/campaigns.tsv
+[ -f "$ledger" ] || printf '# date\ttarget\truns\tcoverage\tcorpus files\tfindings\n' >"$ledger"
+today=$(date -u +%F)
+printf '%-28s %12s %14s %9s %14s %8s\n' target runs "all campaigns" coverage corpus findings
 failed=0
 for t in $targets; do
   log=$campaign/$t/log
@@ -101,10 +105,15 @@ for t in $targets; do
   crashes=$(find "$campaign/$t/artifacts" -type f | wc -l)
   if [ -z "$runs" ]; then
     # No final statistics: the fuzzer died before it could print them.
-    runs=?
+    runs='?'
     crashes=$((crashes > 0 ? crashes : 1))
+  else
+    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$today" "$t" "$runs" "${coverage:-0}" "$files" \
+      "$crashes" >>"$ledger"
   fi
-  printf '%-28s %12s %9s %14s %8s\n' "$t" "$runs" "${coverage:-?}" "$files/${bytes}B" "$crashes"
+  total=$(awk -F '\t' -v t="$t" '$2 == t { s += $3 } END { print s + 0 }' "$ledger")
+  printf '%-28s %12s %14s %9s %14s %8s\n' "$t" "$runs" "$total" "${coverage:-?}" \
+    "$files/${bytes}B" "$crashes"
   if [ "$crashes" != 0 ]; then
     failed=1
     echo "  log: $log" >&2
