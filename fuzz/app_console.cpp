@@ -1,15 +1,15 @@
 // Fuzzes the console command line: each input line goes through the console's tokenizer and
 // the framework's command handling, and the whole input through the process command-line
 // splitter. Renderer switches are recorded, not loaded, so no input can open a library.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/XFrameApp2d.h"
+#include "fuzz/ScratchFolder.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -20,16 +20,6 @@ public:
     void Render(Vantor::X2dRenderer*) override {}
     void FrameUpdate(float) override {}
 };
-
-// Console commands change settings, which the engine keeps in the user's registry file. The
-// target keeps that file in a folder of its own, so that no input changes the settings of
-// whoever runs it.
-std::string gSandbox;
-
-void RemoveSandbox() {
-    std::error_code ignored;
-    std::filesystem::remove_all(gSandbox, ignored);
-}
 
 void RunCommands(const std::string& text) {
     ConsoleApp app;
@@ -51,16 +41,12 @@ void RunCommands(const std::string& text) {
 
 }  // namespace
 
+// Console commands change settings, which the engine keeps in the user's registry file: the
+// target keeps that file in its scratch folder, so that no input changes the settings of
+// whoever runs it.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/vantor-console-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::perror("fuzz_app_console: no folder for the settings");
-        std::abort();
-    }
-    gSandbox = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    setenv("XDG_DATA_HOME", folder, 1);
-    std::atexit(RemoveSandbox);
+    setenv("XDG_CONFIG_HOME", FuzzSupport::ScratchFolder(), 1);
+    setenv("XDG_DATA_HOME", FuzzSupport::ScratchFolder(), 1);
     return 0;
 }
 

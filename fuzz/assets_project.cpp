@@ -1,6 +1,5 @@
 // Fuzzes the asset project reader and the record building on top of it: the bytes go to a
 // temporary project file, which is loaded, built into records, looked up and released.
-#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,14 +9,10 @@
 #include "assets/AssetTypes.h"
 #include "assets/XAssetLoader.h"
 #include "foundation/database/Database.h"
-#include "foundation/io/FileStream.h"
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = "/tmp/vantor_fuzz_assets_" + std::to_string(::getpid()) + ".xml";
-    {
-        Tamb::IO::FileStream file(path, Tamb::IO::kModeWrite);
-        file.WriteBlock(data, size);
-    }
+    const std::string path = FuzzSupport::WriteScratchFile("project.xml", data, size);
     Vantor::Asset::XAssetLoader loader;
     const bool loaded = loader.LoadProject(path);
     std::remove(path.c_str());

@@ -1,11 +1,13 @@
 // The registry stand-in's file reader: any bytes as the current user's registry file.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <stdlib.h>
 
+#include "fuzz/ScratchFolder.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -26,11 +28,10 @@ void Visit(const std::string& path, int depth) {
 
 const std::string& UserFile() {
     static const std::string file = [] {
-        char folder[] = "/tmp/vantor-registry-fuzz-XXXXXX";
-        const char* made = mkdtemp(folder);
-        setenv("XDG_CONFIG_HOME", made ? made : "/tmp", 1);
+        setenv("XDG_CONFIG_HOME", FuzzSupport::ScratchFolder(), 1);
         const std::string path = Platform::RegistryFilePath(Platform::HKEY_CURRENT_USER);
-        std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         return path;
     }();
     return file;
