@@ -472,8 +472,10 @@ bool PresentPixels(HWND window, const PixelView& source, bool stretch) {
 
 void ReleaseDrawing(HWND window) {
     Window* top = Detail::Find(Detail::TopLevelOf(window));
-    if (top && top->canvas) {
-        top->canvas->DropRenderer();
+    if (top) {
+        // The canvas goes with its renderer: a window-sized buffer the game would otherwise
+        // carry for as long as the plug-in draws.
+        top->canvas.reset();
     }
 }
 

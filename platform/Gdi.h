@@ -78,7 +78,8 @@ bool StretchPixels(HDC dc, const RECT& dest, const PixelView& source);
 // or copied 1:1 at the top-left corner, limited to the client size.
 bool PresentPixels(HWND window, const PixelView& source, bool stretch);
 
-// Destroys the GDI renderer of a top-level window (before a renderer plug-in takes the window).
+// Destroys the GDI renderer and drawing of a top-level window (before a renderer plug-in takes
+// the window); GDI drawing afterwards starts on a blank canvas.
 void ReleaseDrawing(HWND window);
 // True while the GDI holds an SDL renderer on the window.
 bool HoldsDrawing(HWND window);

@@ -162,6 +162,11 @@ TEST_F(GdiTest, ReleasingDrawingLetsARendererTakeTheWindow) {
     ASSERT_TRUE(HoldsDrawing(window_));
     ReleaseDrawing(window_);
     EXPECT_FALSE(HoldsDrawing(window_));
+    // The drawing went with it: the plug-in draws from now on.
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(ReadDrawing(window_, &pixels, &width, &height));
 
     // What a renderer plug-in does with the window handle.
     auto* sdl = static_cast<SDL_Window*>(NativeWindowOf(window_));
