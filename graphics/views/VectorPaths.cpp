@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <utility>
 
 #include "graphics/views/PixelSimd.h"
 
@@ -230,17 +229,6 @@ VANTOR_AVX2 void KeyedRowsUnrolled(std::uint8_t* d, std::ptrdiff_t dPitch, const
     }
 }
 
-// The unrolled loop for rows of `blocks` blocks; false when there is none.
-template <typename Word, int... kBlocks>
-VANTOR_AVX2 bool KeyedRowsOfBlocks(int blocks, std::uint8_t* d, std::ptrdiff_t dPitch,
-                                   const std::uint8_t* s, std::ptrdiff_t sPitch,
-                                   std::ptrdiff_t last, int h, __m256i k,
-                                   std::integer_sequence<int, kBlocks...>) {
-    return ((blocks == kBlocks &&
-             (KeyedRowsUnrolled<Word, kBlocks>(d, dPitch, s, sPitch, last, h, k), true)) ||
-            ...);
-}
-
 // Rows of at least one block end with a block overlapping the previous one (copying a
 // pixel twice gives the same result); narrower rows take the SSE2 or the scalar loop.
 template <typename Word>
@@ -258,9 +246,25 @@ VANTOR_AVX2 void KeyedAreaAvx2(std::uint8_t* d, std::ptrdiff_t dPitch, const std
     const __m256i k = sizeof(Word) == 2 ? _mm256_set1_epi16(static_cast<short>(key))
                                         : _mm256_set1_epi32(static_cast<int>(key));
     const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(sizeof(Word)) * (w - kPerBlock);
-    if (KeyedRowsOfBlocks<Word>((w + kPerBlock - 1) / kPerBlock, d, dPitch, s, sPitch, last, h, k,
-                                std::integer_sequence<int, 1, 2, 3, 4, 5, 6, 7, 8>{})) {
-        return;
+    switch ((w + kPerBlock - 1) / kPerBlock) {
+        case 1:
+            return KeyedRowsUnrolled<Word, 1>(d, dPitch, s, sPitch, last, h, k);
+        case 2:
+            return KeyedRowsUnrolled<Word, 2>(d, dPitch, s, sPitch, last, h, k);
+        case 3:
+            return KeyedRowsUnrolled<Word, 3>(d, dPitch, s, sPitch, last, h, k);
+        case 4:
+            return KeyedRowsUnrolled<Word, 4>(d, dPitch, s, sPitch, last, h, k);
+        case 5:
+            return KeyedRowsUnrolled<Word, 5>(d, dPitch, s, sPitch, last, h, k);
+        case 6:
+            return KeyedRowsUnrolled<Word, 6>(d, dPitch, s, sPitch, last, h, k);
+        case 7:
+            return KeyedRowsUnrolled<Word, 7>(d, dPitch, s, sPitch, last, h, k);
+        case 8:
+            return KeyedRowsUnrolled<Word, 8>(d, dPitch, s, sPitch, last, h, k);
+        default:
+            break;
     }
     for (int y = 0; y < h; ++y, d += dPitch, s += sPitch) {
         for (std::ptrdiff_t i = 0;; i += 32) {
