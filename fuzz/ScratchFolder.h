@@ -18,7 +18,7 @@ namespace FuzzSupport {
 namespace Detail {
 
 // A plain array: it is still there when the exit handler below runs.
-inline char gFolder[] = "/tmp/vantor-fuzz-XXXXXX";
+inline char gFolder[64] = "";
 
 inline void RemoveFolder() {
     std::error_code ignored;
@@ -29,12 +29,17 @@ inline void RemoveFolder() {
 
 inline const char* ScratchFolder() {
     static const bool made = [] {
-        if (mkdtemp(Detail::gFolder) == nullptr) {
-            std::perror("fuzz target: cannot make its scratch folder");
-            std::abort();
+        // In memory where the system has it: targets whose engine code syncs its files to
+        // disk after every write run several times faster there.
+        for (const char* base : {"/dev/shm", "/tmp"}) {
+            std::snprintf(Detail::gFolder, sizeof Detail::gFolder, "%s/vantor-fuzz-XXXXXX", base);
+            if (mkdtemp(Detail::gFolder) != nullptr) {
+                std::atexit(Detail::RemoveFolder);
+                return true;
+            }
         }
-        std::atexit(Detail::RemoveFolder);
-        return true;
+        std::perror("fuzz target: cannot make its scratch folder");
+        std::abort();
     }();
     (void)made;
     return Detail::gFolder;

@@ -36,9 +36,9 @@ done
 cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
 
 bin=$root/build/fuzz/fuzz
-campaign=$bin/campaign
-rm -rf "$campaign"
-mkdir -p "$campaign"
+# A folder of its own, so campaigns on different targets can run side by side.
+mkdir -p "$bin/campaigns"
+campaign=$(mktemp -d "$bin/campaigns/$(date -u +%Y%m%d-%H%M%S)-XXXX")
 
 dictionary() {
   case $1 in
