@@ -69,9 +69,13 @@ run_one() {
     nice -n 19 "$bin/fuzz_$t" "${args[@]}" "${corpora[@]}" >"$work/log" 2>&1) || true
   # Only the inputs that add coverage to the committed corpus join it.
   mkdir -p "$root/fuzz/corpus/$t"
-  (cd "$work" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  # Campaign folders are kept for their logs; the raw inputs go once merged, so they do not
+  # pile up over campaigns.
+  if (cd "$work" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
     nice -n 19 "$bin/fuzz_$t" -merge=1 -max_len=65536 -timeout=10 \
-    "$root/fuzz/corpus/$t" "$work/new" >"$work/merge.log" 2>&1) || true
+    "$root/fuzz/corpus/$t" "$work/new" >"$work/merge.log" 2>&1); then
+    rm -rf "$work/new"
+  fi
   local found
   for found in "$work"/artifacts/*; do
     [ -f "$found" ] || continue
