@@ -9,19 +9,31 @@
 #   scripts/fuzz.sh [seconds per target (default 300)] [target ...]
 #
 # FUZZ_JOBS sets how many targets run at once (default: the number of cores); the fuzzers run
-# at the lowest priority so a campaign can share the machine. Exits non-zero when anything
-# was found.
+# at the lowest priority so a campaign can share the machine. FUZZ_GOAL, a number of runs,
+# stops each target once its runs over all campaigns reach it (the time stays the upper
+# bound) and skips the targets already there. Exits non-zero when anything was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${1:-300}
 shift || true
 jobs=${FUZZ_JOBS:-$(nproc)}
+goal=${FUZZ_GOAL:-}
 case $seconds in '' | *[!0-9]*)
   echo "fuzz.sh: the time per target must be a number of seconds, not '$seconds'" >&2
   exit 2
   ;;
 esac
+case $goal in *[!0-9]*)
+  echo "fuzz.sh: FUZZ_GOAL must be a number of runs, not '$goal'" >&2
+  exit 2
+  ;;
+esac
+ledger=fuzz/campaigns.tsv
+ledger_runs() {
+  [ -f "$ledger" ] || { echo 0; return; }
+  awk -F '\t' -v t="$1" '$2 == t { s += $3 } END { printf "%d\n", s }' "$ledger"
+}
 
 cmake --preset fuzz >/dev/null
 all=$(cd fuzz && ls ./*.cpp | sed 's|^\./||; s|\.cpp$||')
@@ -32,6 +44,19 @@ for t in $targets; do
     exit 2
   fi
 done
+if [ -n "$goal" ]; then
+  left=
+  for t in $targets; do
+    if [ "$(ledger_runs "$t")" -lt "$goal" ]; then
+      left="$left $t"
+    fi
+  done
+  targets=$left
+  if [ -z "$targets" ]; then
+    echo "fuzz.sh: every target has reached $goal runs"
+    exit 0
+  fi
+fi
 # shellcheck disable=SC2046
 cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
 
@@ -56,6 +81,9 @@ run_one() {
   mkdir -p "$work/new" "$work/artifacts"
   local args=(-max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048
     -print_final_stats=1 -artifact_prefix="$work/artifacts/")
+  if [ -n "$goal" ]; then
+    args+=(-runs=$((goal - $(ledger_runs "$t"))))
+  fi
   local dict
   dict=$(dictionary "$t")
   if [ -n "$dict" ]; then
@@ -95,7 +123,6 @@ for t in $targets; do
 done
 wait
 
-ledger=fuzz/campaigns.tsv
 [ -f "$ledger" ] || printf '# date\ttarget\truns\tcoverage\tcorpus files\tfindings\n' >"$ledger"
 today=$(date -u +%F)
 printf '%-28s %12s %14s %9s %14s %8s\n' target runs "all campaigns" coverage corpus findings
@@ -115,7 +142,7 @@ for t in $targets; do
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$today" "$t" "$runs" "${coverage:-0}" "$files" \
       "$crashes" >>"$ledger"
   fi
-  total=$(awk -F '\t' -v t="$t" '$2 == t { s += $3 } END { print s + 0 }' "$ledger")
+  total=$(ledger_runs "$t")
   printf '%-28s %12s %14s %9s %14s %8s\n' "$t" "$runs" "$total" "${coverage:-?}" \
     "$files/${bytes}B" "$crashes"
   if [ "$crashes" != 0 ]; then
