@@ -35,6 +35,10 @@ ledger_runs() {
   awk -F '\t' -v t="$1" '$2 == t { s += $3 } END { printf "%d\n", s }' "$ledger"
 }
 
+# Campaigns share one build folder: one at a time configures and builds it.
+mkdir -p build
+exec 9>build/.fuzz.lock
+flock 9
 cmake --preset fuzz >/dev/null
 all=$(cd fuzz && ls ./*.cpp | sed 's|^\./||; s|\.cpp$||')
 targets=${*:-$all}
@@ -59,6 +63,7 @@ if [ -n "$goal" ]; then
 fi
 # shellcheck disable=SC2046
 cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets)
+flock -u 9
 
 bin=$root/build/fuzz/fuzz
 # A folder of its own, so campaigns on different targets can run side by side.
