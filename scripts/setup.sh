@@ -1,20 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the game need, when missing.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
 
-packages=(cmake g++ make pkg-config clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox
-          libpugixml-dev libtinyxml2-dev libstb-dev
-          dpkg-dev desktop-file-utils shared-mime-info appstream lintian)
-
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing cmake g++ make pkg-config clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick openbox \
+  libpugixml-dev libtinyxml2-dev libstb-dev \
+  dpkg-dev desktop-file-utils shared-mime-info appstream lintian

@@ -13,23 +13,10 @@ deps=${VANTOR_WINDOWS_DEPS_DIR:-$root/build/windows-deps}
 prefix=$deps/prefix
 jobs=${JOBS:-2}
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          wine wine64 dpkg-dev cmake make pkg-config xvfb xauth xdotool zip ccache
-          libsdl2-dev libsdl2-mixer-dev libgtest-dev libgmock-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-updated=no
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  updated=yes
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/packages.sh
+install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  wine wine64 dpkg-dev cmake make pkg-config xvfb xauth xdotool zip ccache \
+  libsdl2-dev libsdl2-mixer-dev libgtest-dev libgmock-dev
 
 version_of() { dpkg-query -W -f='${Version}' "$1"; }
 declare -A source_of=([libsdl2-dev]=libsdl2 [libsdl2-mixer-dev]=libsdl2-mixer [libgtest-dev]=googletest)
@@ -40,17 +27,17 @@ prepare_sources() {
   [ "$sources_ready" = yes ] && return
   if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     echo "Adding a deb-src entry for bookworm"
-    $sudo tee /etc/apt/sources.list.d/skyrend-deb-src.sources >/dev/null <<'SRC'
+    $apt_sudo tee /etc/apt/sources.list.d/skyrend-deb-src.sources >/dev/null <<'SRC'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-    updated=no
+    APT_UPDATED=no
   fi
-  [ "$updated" = no ] && $sudo apt-get update -qq
-  updated=yes
+  [ "$APT_UPDATED" = no ] && apt_get update -qq
+  APT_UPDATED=yes
   sources_ready=yes
 }
 
