@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -17,6 +21,15 @@
 
 namespace Platform {
 namespace {
+
+// Software GL drivers allocate and free multi-megabyte buffers every frame. With glibc's
+// adaptive threshold those end up in the brk heap, which then fragments and creeps upwards
+// over a long session; a fixed threshold keeps them in their own mappings.
+void KeepLargeBuffersOffHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 std::string Lower(std::string text) {
     for (char& c : text) {
@@ -250,6 +263,7 @@ bool EnsureVideo() {
         video.tried = true;
         // Closing the last window is the engine's business (WM_CLOSE), not a quit event.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        KeepLargeBuffersOffHeap();
         video.ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (video.ready) {
             KeepSoftwareDrawingOffGL();
