@@ -24,10 +24,11 @@ namespace {
 
 // Software GL drivers allocate and free multi-megabyte buffers every frame. With glibc's
 // adaptive threshold those end up in the brk heap, which then fragments and creeps upwards
-// over a long session; a fixed threshold keeps them in their own mappings.
+// over a long session; a fixed threshold keeps them in their own mappings. 1 MB rather than
+// the usual 128 kB: smaller blocks stay on the heap, so loading does not pay for fresh pages.
 void KeepLargeBuffersOffHeap() {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 
