@@ -6,8 +6,9 @@
 #   scripts/soak.sh [frames (default 72000)]
 #
 #   1. sanitizer build (ASan, UBSan, leak checking): fails on any report or a non-zero exit;
-#   2. release build: the resident memory every 5,000 frames (sampled when the screenshot of
-#      that frame appears); fails when it grows by more than 2 MB after the first sample;
+#   2. release build, on the basic and on the accelerated renderer: the resident memory every
+#      5,000 frames (sampled when the screenshot of that frame appears); fails when it grows by
+#      more than 2 MB after the first sample;
 #   3. sanitizer build under Xvfb: 100 renderer switches (console "SwitchRenderer") and 100
 #      full-screen toggles (Alt+Return, each seen to change the window's size) in one run, then
 #      "quit"; fails on a crash, a report, or a switch or toggle that did not happen.
@@ -65,18 +66,19 @@ if wanted sanitize; then
   check "sanitizer run" "$code" "$log"
 fi
 
-if wanted release; then
-  build release
-  echo "== release build, $frames frames, resident memory every $every frames =="
-  bin=$root/build/release/bin
+# memory_run <renderer>: the release game on that renderer, its resident memory sampled when the
+# screenshot of every 5,000th frame appears; fails when it grows by more than 2 MB after the
+# first sample.
+memory_run() {
+  local renderer=$1 bin=$root/build/release/bin log=$out/release-$1.log
+  local shots pid first= peak=0 rss code=0
   shots=$(seq -s, "$every" "$every" $((frames - 1)))
+  echo "== release build, $renderer renderer, $frames frames, resident memory every $every frames =="
   rm -f "$bin"/soak*.tga
-  log=$out/release.log
   (cd "$bin" && SDL_VIDEODRIVER=offscreen exec ./Skyrend --demo --seed 2026 --fixed-clock \
-    --frames "$frames" --report --shot-prefix soak --shot-at "$shots") >"$log" 2>&1 &
+    --renderer "$renderer" --frames "$frames" --report --shot-prefix soak --shot-at "$shots") \
+    >"$log" 2>&1 &
   pid=$!
-  first=
-  peak=0
   for frame in ${shots//,/ }; do
     while [ ! -f "$bin/soak$frame.tga" ] && kill -0 "$pid" 2>/dev/null; do
       sleep 0.2
@@ -87,14 +89,25 @@ if wanted release; then
     peak=$((rss > peak ? rss : peak))
     printf 'frame %6d  resident %7d kB  (%+d kB)\n' "$frame" "$rss" $((rss - first))
   done
-  code=0
   wait "$pid" || code=$?
   rm -f "$bin"/soak*.tga
   echo "exit code $code; growth after frame $every: $((peak - ${first:-0})) kB (limit $limit_kb kB)"
   if [ "$code" != 0 ] || [ -z "$first" ] || [ $((peak - first)) -gt "$limit_kb" ]; then
-    echo "FAILED: the release run ended badly or its memory grew (log: $log)" >&2
+    echo "FAILED: the release run on the $renderer renderer ended badly or its memory grew (log: $log)" >&2
     failed=1
   fi
+}
+
+if wanted release; then
+  build release
+  memory_run basic
+  # Without a GPU the accelerated renderer runs on Mesa's software rasteriser, whose worker
+  # threads keep between 0 and 10 MB more scene memory depending on how they race the main
+  # thread (seen over many hour-long runs, in steps, then flat); the basic renderer and this
+  # run with the rasteriser in the calling thread both stay flat to the kilobyte. Drawing in
+  # the calling thread keeps every allocation the game causes in the driver and drops only
+  # the race, so the figure is the game's. Hardware drivers ignore the variable.
+  LP_NUM_THREADS=0 memory_run accelerated
 fi
 
 if wanted xvfb; then
