@@ -43,6 +43,9 @@ public:
         return tapeError_.empty();
     }
 
+    // Off while the demo pilot plays: its scores are not the player's best.
+    void SetKeepsBestScore(bool keeps) { keepsBestScore_ = keeps; }
+
     const Skyrend::IWorldView& World() const { return world_; }
 
     // IGameContext
@@ -62,7 +65,9 @@ public:
     Vantor::XSound* SoundPlayer() const override { return GetSound(); }
     Tamb::IEventQueue& Queue() override { return queue_; }
     std::int32_t BestScore() const override { return GetPlayerSettings().BestScore(); }
-    bool OfferScore(std::int32_t score) override { return GetPlayerSettings().OfferScore(score); }
+    bool OfferScore(std::int32_t score) override {
+        return keepsBestScore_ && GetPlayerSettings().OfferScore(score);
+    }
     Tamb::LocalRegistry* Registry() override { return this; }
     Tamb::Gamebase::PlayerSettings* Settings() override { return &GetPlayerSettings(); }
     bool IsFullScreen() const override {
@@ -84,5 +89,6 @@ private:
     std::unique_ptr<Skyrend::TapeInput> tape_;
     std::string recordPath_;
     std::string tapeError_;
+    bool keepsBestScore_ = true;
     std::bitset<Skyrend::InputFrame::kKeyCount> unseenPresses_;
 };

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     }
     if (options.demo) {
         app.SetInputLibrary("ctldemo.dll");
+        app.SetKeepsBestScore(false);
     } else if (!options.input.empty()) {
         app.SetInputLibrary(options.input);
     }

@@ -379,6 +379,37 @@ TEST(WholeGame, BestScoreIsRememberedAndPressFireBlinks) {
     EXPECT_EQ(differingElsewhere, 0);
 }
 
+// A demo that runs into a game over leaves the player's best score alone: the next title looks
+// exactly like one shown with fresh settings.
+TEST(WholeGame, DemoPilotScoresAreNotThePlayersBest) {
+    RunSetup shared;
+    shared.configHome = VantorTest::MakeScratchDir("demobest") + "config";
+    const RunResult demo = RunGame({"--demo", "--seed", "2026", "--fixed-clock", "--frames", "3700",
+                                    "--report", "--renderer", "basic"},
+                                   shared);
+    ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    ASSERT_NE(demo.out.find("game over"), std::string::npos) << GameLines(demo.out);
+    const auto title = [](const std::string& prefix, const RunSetup& setup) {
+        const RunResult run =
+            RunGame({"--seed", "1", "--fixed-clock", "--frames", "11", "--renderer", "basic",
+                     "--shot-prefix", prefix, "--shot-at", "10"},
+                    setup);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return LoadShot(prefix, 10);
+    };
+    const auto afterDemo = title("demobest-a-", shared);
+    const auto fresh = title("demobest-b-", {});
+    ASSERT_TRUE(afterDemo && fresh);
+    ASSERT_EQ(afterDemo->LineImageSize(), fresh->LineImageSize());
+    int differing = 0;
+    for (int y = 0; y < fresh->Height(); ++y) {
+        for (int x = 0; x < fresh->Width(); ++x) {
+            differing += afterDemo->GetPixel(x, y) == fresh->GetPixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the title shows the pilot's score as the best";
+}
+
 TEST(WholeGame, SameSeedAndInputGiveTheSameRun) {
     const RunResult first = RunGame(ReplayArguments("basic", "wholegame-b1-"));
     const RunResult second = RunGame(ReplayArguments("basic", "wholegame-b2-"));
