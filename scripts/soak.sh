@@ -50,6 +50,9 @@ check() {
 }
 
 export SDL_AUDIODRIVER=dummy
+# Settings of the soak's own, fresh each time: the runs neither read nor change the player's.
+rm -rf "$out/config"
+export XDG_CONFIG_HOME=$out/config
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
