@@ -25,6 +25,11 @@ case $frames in '' | *[!0-9]*)
 esac
 skip=${SOAK_SKIP:-}
 every=5000
+# The memory check compares samples after the first, so it needs two at least.
+if [ "$frames" -le $((2 * every)) ]; then
+  echo "soak.sh: give more than $((2 * every)) frames, so memory is sampled at least twice" >&2
+  exit 2
+fi
 limit_kb=2048
 out=$root/build/soak
 mkdir -p "$out"
@@ -74,7 +79,7 @@ fi
 # first sample.
 memory_run() {
   local renderer=$1 bin=$root/build/release/bin log=$out/release-$1.log
-  local shots pid first= peak=0 rss code=0
+  local shots pid first='' peak=0 rss code=0
   shots=$(seq -s, "$every" "$every" $((frames - 1)))
   echo "== release build, $renderer renderer, $frames frames, resident memory every $every frames =="
   rm -f "$bin"/soak*.tga
