@@ -111,7 +111,7 @@ if wanted release; then
   memory_run basic
   # Without a GPU the accelerated renderer runs on Mesa's software rasteriser, whose worker
   # threads keep between 0 and 10 MB more scene memory depending on how they race the main
-  # thread (seen over many hour-long runs, in steps, then flat); the basic renderer and this
+  # thread (0.25 to 10 MB in six hour-long runs, in steps, then flat); the basic renderer and this
   # run with the rasteriser in the calling thread both stay flat to the kilobyte. Drawing in
   # the calling thread keeps every allocation the game causes in the driver and drops only
   # the race, so the figure is the game's. Hardware drivers ignore the variable.
