@@ -110,11 +110,10 @@ if wanted release; then
   build release
   memory_run basic
   # Without a GPU the accelerated renderer runs on Mesa's software rasteriser, whose worker
-  # threads keep between 0 and 10 MB more scene memory depending on how they race the main
-  # thread (0.25 to 10 MB in six hour-long runs, in steps, then flat); the basic renderer and this
-  # run with the rasteriser in the calling thread both stay flat to the kilobyte. Drawing in
-  # the calling thread keeps every allocation the game causes in the driver and drops only
-  # the race, so the figure is the game's. Hardware drivers ignore the variable.
+  # threads keep more scene memory the more they race the main thread (0.25 to 10 MB in six
+  # hour-long runs, in steps, then flat). In the calling thread every allocation the game
+  # causes still happens and only the race is gone: flat to the kilobyte, like the basic
+  # renderer. Hardware drivers ignore the variable.
   LP_NUM_THREADS=0 memory_run accelerated
 fi
 
